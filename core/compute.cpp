@@ -1,0 +1,3 @@
+#include "core/compute.h"
+
+namespace vemol {}  // namespace vemol

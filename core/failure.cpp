@@ -1,0 +1,3 @@
+#include "core/failure.h"
+
+namespace vemol {}  // namespace vemol

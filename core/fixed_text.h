@@ -1,0 +1,38 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace vemol {
+
+// A null-terminated single-byte text of at most Capacity characters, stored in place.
+template <std::size_t Capacity>
+class FixedText {
+public:
+    static constexpr std::size_t kCapacity = Capacity;
+
+    FixedText() = default;
+
+    // Keeps the first Capacity characters of text.
+    void assign(std::string_view text) {
+        length_ = std::min(text.size(), Capacity);
+        std::copy_n(text.data(), length_, chars_.data());
+        chars_[length_] = '\0';
+    }
+    void clear() { assign({}); }
+
+    std::string_view view() const { return {chars_.data(), length_}; }
+    const char* c_str() const { return chars_.data(); }
+    std::size_t size() const { return length_; }
+    bool empty() const { return length_ == 0; }
+
+    friend bool operator==(const FixedText& a, const FixedText& b) { return a.view() == b.view(); }
+
+private:
+    std::array<char, Capacity + 1> chars_ = {};
+    std::size_t length_ = 0;
+};
+
+}  // namespace vemol

@@ -1,0 +1,3 @@
+#include "core/model.h"
+
+namespace vemol {}  // namespace vemol

@@ -1,0 +1,3 @@
+#include "core/number_text.h"
+
+namespace vemol {}  // namespace vemol

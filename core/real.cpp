@@ -1,0 +1,3 @@
+#include "core/real.h"
+
+namespace vemol {}  // namespace vemol

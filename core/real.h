@@ -1,0 +1,82 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace vemol {
+
+// The 6-byte floating-point type: an 8-bit exponent field biased by 129, a 39-bit fraction behind
+// an implied leading 1 (a 40-bit significand) and a sign bit. No infinities, no NaN, no gradual
+// underflow and no negative zero: exponent field 0 is zero, and zero is always positive.
+class Real {
+public:
+    static constexpr int kSignificandBits = 40;
+    static constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << (kSignificandBits - 1);
+    static constexpr std::uint64_t kFractionMask = kHiddenBit - 1;
+    static constexpr int kBias = 129;
+    static constexpr int kMaxExponentField = 255;
+
+    constexpr Real() = default;
+
+    // The six bytes as stored: byte 0 the exponent field, bytes 1 to 5 the fraction from its lowest
+    // bits up, the sign in the top bit of byte 5. A zero exponent field reads as +0 whatever follows.
+    static Real fromBytes(const std::array<std::uint8_t, 6>& bytes);
+    std::array<std::uint8_t, 6> bytes() const;
+
+    // Every 32-bit whole number has at most 32 significant bits, so it converts exactly.
+    static Real fromInt(std::int32_t value);
+
+    // A value from its parts; the significand must have its top bit (bit 39) set unless
+    // exponentField is 0. Meant for tables and tests.
+    static constexpr Real fromParts(bool negative, std::uint8_t exponentField,
+                                    std::uint64_t significand) {
+        Real r;
+        r.exponent_ = exponentField;
+        r.negative_ = exponentField != 0 && negative;
+        r.significand_ = exponentField != 0 ? significand : 0;
+        return r;
+    }
+
+    constexpr bool isZero() const { return exponent_ == 0; }
+    constexpr bool isNegative() const { return negative_; }
+    constexpr std::uint8_t exponentField() const { return exponent_; }
+    // The 40-bit significand with its leading 1; 0 for zero.
+    constexpr std::uint64_t significand() const { return significand_; }
+
+    constexpr Real abs() const { return fromParts(false, exponent_, significand_); }
+    constexpr Real negated() const { return fromParts(!negative_, exponent_, significand_); }
+
+    friend constexpr bool operator==(const Real&, const Real&) = default;
+
+private:
+    std::uint8_t exponent_ = 0;
+    bool negative_ = false;
+    std::uint64_t significand_ = 0;
+};
+
+enum class RealError : std::uint8_t {
+    none,
+    overflow,            // the magnitude would reach 2^127
+    divisionByZero,
+    negativeSquareRoot,
+};
+
+// An operation's value, or the reason it has none (then value is +0).
+struct RealResult {
+    Real value;
+    RealError error = RealError::none;
+
+    constexpr bool ok() const { return error == RealError::none; }
+};
+
+RealResult add(Real a, Real b);
+RealResult subtract(Real a, Real b);
+RealResult multiply(Real a, Real b);
+RealResult divide(Real a, Real b);
+RealResult squareRoot(Real a);
+
+// Total order on values (+0 is the one zero): negative, zero or positive as a <, == or > b.
+int compare(Real a, Real b);
+
+}  // namespace vemol
+

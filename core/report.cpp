@@ -1,0 +1,3 @@
+#include "core/report.h"
+
+namespace vemol {}  // namespace vemol
