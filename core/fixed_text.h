@@ -10,7 +10,7 @@ namespace vemol {
 // A null-terminated single-byte text of at most Capacity characters, stored in place.
 template <std::size_t Capacity>
 class FixedText {
-public:
+  public:
     static constexpr std::size_t kCapacity = Capacity;
 
     FixedText() = default;
@@ -30,7 +30,7 @@ public:
 
     friend bool operator==(const FixedText& a, const FixedText& b) { return a.view() == b.view(); }
 
-private:
+  private:
     std::array<char, Capacity + 1> chars_ = {};
     std::size_t length_ = 0;
 };

@@ -1,3 +1,247 @@
 #include "core/number_text.h"
 
-namespace vemol {}  // namespace vemol
+#include <algorithm>
+#include <array>
+#include <cassert>
+
+#include "core/power_of_ten_table.h"
+
+namespace vemol {
+
+namespace {
+
+constexpr std::int64_t kInt32Min = -(std::int64_t{1} << 31);
+constexpr std::int64_t kInt32Max = (std::int64_t{1} << 31) - 1;
+
+int hexDigitValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    return -1;
+}
+
+bool isDecimalDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// "$" digits build a 32-bit pattern; a digit that pushes a 1 bit out of it is malformed, so
+// leading zeros cost nothing. "-" negates the pattern modulo 2^32.
+bool readHexadecimal(std::string_view digits, bool negative, std::int32_t& value) {
+    std::uint32_t pattern = 0;
+    for (const char c : digits) {
+        const int digit = hexDigitValue(c);
+        if (digit < 0 || (pattern >> 28) != 0) {
+            return false;
+        }
+        pattern = (pattern << 4) | static_cast<std::uint32_t>(digit);
+    }
+    if (negative) {
+        pattern = 0u - pattern;
+    }
+    value = static_cast<std::int32_t>(pattern);
+    return !digits.empty();
+}
+
+bool readDecimal(std::string_view digits, bool negative, std::int32_t& value) {
+    std::int64_t magnitude = 0;
+    for (const char c : digits) {
+        if (!isDecimalDigit(c)) {
+            return false;
+        }
+        magnitude = std::min(magnitude * 10 + (c - '0'), kInt32Max + 2);  // past any 32-bit value
+    }
+    const std::int64_t signedValue = negative ? -magnitude : magnitude;
+    if (signedValue < kInt32Min || signedValue > kInt32Max) {
+        return false;
+    }
+    value = static_cast<std::int32_t>(signedValue);
+    return !digits.empty();
+}
+
+// Stage A's result: d1.d2d3...d12 x 10^exponent, the digits cut from the scaled value.
+struct DigitString {
+    std::array<std::uint8_t, 12> digits{};
+    int exponent = 0;
+};
+
+// Stage B's result: the digits kept after rounding; every later position shows 0.
+struct RetainedDigits {
+    std::array<std::uint8_t, 11> digits{};
+    int count = 0;
+    int exponent = 0;
+
+    int digit(int k) const { return k >= 1 && k <= count ? digits[k - 1] : 0; }
+};
+
+constexpr int kMaxPower = 38;
+
+std::array<Real, kMaxPower + 1> buildPowersOfTen() {
+    const Real ten = Real::fromInt(10);
+    std::array<Real, kMaxPower + 1> powers{};
+    for (int n = 0; n <= kMaxPower; ++n) {
+        const PowerOfTenEntry& entry = kPowerOfTenTable[n / 4];
+        Real power = Real::fromParts(false, entry.exponentField, entry.significand);
+        for (int i = 0; i < n % 4; ++i) {
+            power = multiply(power, ten).value;
+        }
+        powers[n] = power;
+    }
+    return powers;
+}
+
+// The decimal exponent estimated from the binary one: floor((77 (e - 128) + 5) / 256), the
+// shift being a floor division also for negative numbers.
+int estimateDecimalExponent(std::uint8_t exponentField) {
+    const int d = (77 * (exponentField - 128) + 5) >> 8;
+    return d == -39 ? -38 : d;
+}
+
+// One rounded operation brings the magnitude near [1, 10).
+Real scaleByPowerOfTen(Real magnitude, int d) {
+    if (d > 0) {
+        return divide(magnitude, powerOfTen(d)).value;
+    }
+    if (d < 0) {
+        return multiply(magnitude, powerOfTen(-d)).value;
+    }
+    return magnitude;
+}
+
+DigitString cutDigits(Real value) {
+    DigitString result;
+    if (value.isZero()) {
+        return result;
+    }
+    // Step 2 and 3: estimate d, then scale; step 4: the estimate may be one too high.
+    result.exponent = estimateDecimalExponent(value.exponentField());
+    Real y = scaleByPowerOfTen(value.abs(), result.exponent);
+    if (y.exponentField() < Real::kBias) {
+        y = multiply(y, Real::fromInt(10)).value;
+        --result.exponent;
+    }
+    // Step 5: now 1 <= y < 10, a binary fixed-point number whose decimal digits are exact.
+    const int fractionBits = 168 - y.exponentField();
+    assert(fractionBits >= 36 && fractionBits <= 39);
+    const std::uint64_t mask = (std::uint64_t{1} << fractionBits) - 1;
+    std::uint64_t fraction = y.significand() & mask;
+    result.digits[0] = static_cast<std::uint8_t>(y.significand() >> fractionBits);
+    for (std::size_t i = 1; i < result.digits.size(); ++i) {
+        fraction *= 10;
+        result.digits[i] = static_cast<std::uint8_t>(fraction >> fractionBits);
+        fraction &= mask;
+    }
+    return result;
+}
+
+RetainedDigits retainDigits(const DigitString& cut, int decimals) {
+    RetainedDigits kept;
+    kept.exponent = cut.exponent;
+    // Step 6 and 7: down to the last decimal place, at most 11 digits, the next one rounding.
+    const int wanted = cut.exponent + decimals + 1;
+    if (wanted < 0) {
+        return kept;
+    }
+    kept.count = std::min(wanted, 11);
+    std::copy_n(cut.digits.begin(), kept.count, kept.digits.begin());
+    if (cut.digits[kept.count] < 5) {
+        return kept;
+    }
+    int k = kept.count - 1;
+    while (k >= 0 && kept.digits[k] == 9) {
+        kept.digits[k--] = 0;
+    }
+    if (k >= 0) {
+        ++kept.digits[k];
+        return kept;
+    }
+    // The carry ran through every retained digit (or there was none): one digit in front.
+    kept.digits[0] = 1;
+    kept.count = 1;
+    ++kept.exponent;
+    return kept;
+}
+
+}  // namespace
+
+ParsedWholeNumber parseWholeNumber(std::string_view text) {
+    const ParsedWholeNumber malformed{0, ParseStatus::malformed};
+    const std::size_t start = text.find_first_not_of(' ');
+    if (start == std::string_view::npos) {
+        return malformed;
+    }
+    text.remove_prefix(start);
+    bool negative = false;
+    if (text.front() == '+' || text.front() == '-') {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+        if (text.empty()) {
+            return malformed;
+        }
+    }
+    std::int32_t value = 0;
+    const bool read = text.front() == '$' ? readHexadecimal(text.substr(1), negative, value)
+                                          : readDecimal(text, negative, value);
+    if (!read) {
+        return malformed;
+    }
+    if (value < -32768 || value > 32767) {
+        return {0, ParseStatus::outOfRange};
+    }
+    return {static_cast<std::int16_t>(value), ParseStatus::ok};
+}
+
+Real powerOfTen(int n) {
+    static const std::array<Real, kMaxPower + 1> powers = buildPowersOfTen();
+    assert(n >= 0 && n <= kMaxPower);
+    return powers[static_cast<std::size_t>(n)];
+}
+
+NumberText formatFixed(Real value, std::size_t width, int decimals) {
+    decimals = std::clamp(decimals, 0, 11);
+    const RetainedDigits kept = retainDigits(cutDigits(value), decimals);
+
+    // Stage C: the sign even when every digit shown is 0, the integer part, the decimals.
+    NumberText text;
+    auto put = [&text](char c) { text.body_[text.bodyLength_++] = c; };
+    if (value.isNegative()) {
+        put('-');
+    }
+    if (kept.exponent < 0) {
+        put('0');
+    }
+    for (int k = 1; k <= kept.exponent + 1; ++k) {
+        put(static_cast<char>('0' + kept.digit(k)));
+    }
+    if (decimals > 0) {
+        put('.');
+        for (int j = 1; j <= decimals; ++j) {
+            put(static_cast<char>('0' + kept.digit(kept.exponent + 1 + j)));
+        }
+    }
+    // Stage D: blanks in front up to the width; a longer text stays whole.
+    text.leadingBlanks_ = width > text.bodyLength_ ? width - text.bodyLength_ : 0;
+    return text;
+}
+
+std::size_t NumberText::copyTo(std::span<char> out) const {
+    if (out.size() < size()) {
+        return 0;
+    }
+    std::fill_n(out.begin(), leadingBlanks_, ' ');
+    std::copy_n(body_, bodyLength_, out.begin() + static_cast<std::ptrdiff_t>(leadingBlanks_));
+    return size();
+}
+
+std::string NumberText::toString() const {
+    std::string text(leadingBlanks_, ' ');
+    text.append(body());
+    return text;
+}
+
+}  // namespace vemol

@@ -1,3 +1,195 @@
 #include "core/real.h"
 
-namespace vemol {}  // namespace vemol
+#include <bit>
+#include <utility>
+
+namespace vemol {
+
+namespace {
+
+// GCC and Clang give the 128-bit products and quotients exactly.
+__extension__ typedef unsigned __int128 u128;
+
+constexpr std::uint64_t kCarry = std::uint64_t{1} << Real::kSignificandBits;
+// A significand's unit is 2^(e - kUnitBias): the value is significand x 2^(e - 168).
+constexpr int kUnitBias = Real::kBias + Real::kSignificandBits - 1;
+
+// Drops the low `bits` bits (bits >= 1), rounding half up in magnitude: only the first dropped
+// bit decides, so what lies below it never matters.
+constexpr std::uint64_t roundHalfUp(u128 value, int bits) {
+    return static_cast<std::uint64_t>(value >> bits) +
+           static_cast<std::uint64_t>((value >> (bits - 1)) & 1);
+}
+
+// The final step of every operation: a carry out of rounding renormalises, then the range
+// decides. Below 2^-128 is +0; from 2^127 on there is no Real.
+RealResult finish(bool negative, int exponent, std::uint64_t significand) {
+    if (significand == kCarry) {
+        significand >>= 1;
+        ++exponent;
+    }
+    if (exponent < 1) {
+        return {};
+    }
+    if (exponent > Real::kMaxExponentField) {
+        return {Real{}, RealError::overflow};
+    }
+    return {Real::fromParts(negative, static_cast<std::uint8_t>(exponent), significand)};
+}
+
+// floor(sqrt(n)), digit by digit.
+std::uint64_t integerSquareRoot(u128 n) {
+    u128 root = 0;
+    u128 bit = u128{1} << 126;
+    while (bit > n) {
+        bit >>= 2;
+    }
+    while (bit != 0) {
+        if (n >= root + bit) {
+            n -= root + bit;
+            root = (root >> 1) + bit;
+        } else {
+            root >>= 1;
+        }
+        bit >>= 2;
+    }
+    return static_cast<std::uint64_t>(root);
+}
+
+}  // namespace
+
+Real Real::fromBytes(const std::array<std::uint8_t, 6>& bytes) {
+    std::uint64_t fraction = 0;
+    for (int i = 5; i >= 1; --i) {
+        fraction = (fraction << 8) | bytes[i];
+    }
+    const bool negative = (fraction >> 39) != 0;
+    return fromParts(negative, bytes[0], kHiddenBit | (fraction & kFractionMask));
+}
+
+std::array<std::uint8_t, 6> Real::bytes() const {
+    std::uint64_t fraction = (significand_ & kFractionMask) | (std::uint64_t{negative_} << 39);
+    std::array<std::uint8_t, 6> out{exponent_};
+    for (int i = 1; i <= 5; ++i) {
+        out[i] = static_cast<std::uint8_t>(fraction);
+        fraction >>= 8;
+    }
+    return out;
+}
+
+Real Real::fromInt(std::int32_t value) {
+    if (value == 0) {
+        return {};
+    }
+    const std::uint32_t magnitude =
+        value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+    const int width = std::bit_width(magnitude);
+    return fromParts(value < 0, static_cast<std::uint8_t>(width + kBias - 1),
+                     std::uint64_t{magnitude} << (kSignificandBits - width));
+}
+
+// The smaller operand is aligned into a 48-bit working significand (40 bits and 8 guard bits);
+// whatever it shifts below the guard bits is dropped before the sum or difference is formed.
+RealResult add(Real a, Real b) {
+    if (a.isZero()) {
+        return {b};
+    }
+    if (b.isZero()) {
+        return {a};
+    }
+    if (b.exponentField() > a.exponentField() ||
+        (b.exponentField() == a.exponentField() && b.significand() > a.significand())) {
+        std::swap(a, b);
+    }
+    constexpr int kGuardBits = 8;
+    constexpr int kWorkingBits = Real::kSignificandBits + kGuardBits;
+    const int distance = a.exponentField() - b.exponentField();
+    const std::uint64_t larger = a.significand() << kGuardBits;
+    const std::uint64_t smaller =
+        distance < kWorkingBits ? (b.significand() << kGuardBits) >> distance : 0;
+    int exponent = a.exponentField();
+    std::uint64_t working = 0;
+    if (a.isNegative() == b.isNegative()) {
+        working = larger + smaller;
+        if ((working >> kWorkingBits) != 0) {
+            working >>= 1;
+            ++exponent;
+        }
+    } else {
+        working = larger - smaller;
+        if (working == 0) {
+            return {};
+        }
+        const int shift = std::countl_zero(working) - (64 - kWorkingBits);
+        working <<= shift;
+        exponent -= shift;
+    }
+    return finish(a.isNegative(), exponent, roundHalfUp(working, kGuardBits));
+}
+
+RealResult subtract(Real a, Real b) {
+    return add(a, b.negated());
+}
+
+// The exact 80-bit product, rounded to nearest with halfway cases away from zero.
+RealResult multiply(Real a, Real b) {
+    if (a.isZero() || b.isZero()) {
+        return {};
+    }
+    const u128 product = u128{a.significand()} * b.significand();  // in [2^78, 2^80)
+    const int carry = (product >> 79) != 0 ? 1 : 0;
+    const int exponent = a.exponentField() + b.exponentField() - Real::kBias + carry;
+    return finish(a.isNegative() != b.isNegative(), exponent,
+                  roundHalfUp(product, Real::kSignificandBits - 1 + carry));
+}
+
+// A 41-bit truncated quotient holds the 40 bits and the rounding bit; since halfway rounds up,
+// the remainder below it never changes the result.
+RealResult divide(Real a, Real b) {
+    if (b.isZero()) {
+        return {Real{}, RealError::divisionByZero};
+    }
+    if (a.isZero()) {
+        return {};
+    }
+    const int below = a.significand() < b.significand() ? 1 : 0;
+    const u128 dividend = u128{a.significand()} << (Real::kSignificandBits + below);
+    const auto quotient = static_cast<std::uint64_t>(dividend / b.significand());
+    const int exponent = a.exponentField() - b.exponentField() + Real::kBias - below;
+    return finish(a.isNegative() != b.isNegative(), exponent, roundHalfUp(quotient, 1));
+}
+
+// The radicand is the significand shifted to 81 or 82 bits, so that the power of two left over
+// is even and the integer root has 41 bits. A root of such an even radicand never lies exactly
+// halfway, so the truncated root's last bit rounds it to nearest.
+RealResult squareRoot(Real a) {
+    if (a.isZero()) {
+        return {};
+    }
+    if (a.isNegative()) {
+        return {Real{}, RealError::negativeSquareRoot};
+    }
+    const int unitPower = a.exponentField() - kUnitBias;
+    const int shift = ((unitPower - 41) & 1) == 0 ? 41 : 42;
+    const std::uint64_t root = integerSquareRoot(u128{a.significand()} << shift);
+    const int exponent = (unitPower - shift) / 2 + 1 + kUnitBias;
+    return finish(false, exponent, roundHalfUp(root, 1));
+}
+
+int compare(Real a, Real b) {
+    if (a == b) {
+        return 0;
+    }
+    const bool aBelow = [&] {
+        if (a.isNegative() != b.isNegative()) {
+            return a.isNegative();
+        }
+        const bool smallerMagnitude = a.exponentField() != b.exponentField()
+                                          ? a.exponentField() < b.exponentField()
+                                          : a.significand() < b.significand();
+        return smallerMagnitude != a.isNegative();
+    }();
+    return aBelow ? -1 : 1;
+}
+
+}  // namespace vemol

@@ -9,7 +9,7 @@ namespace vemol {
 // an implied leading 1 (a 40-bit significand) and a sign bit. No infinities, no NaN, no gradual
 // underflow and no negative zero: exponent field 0 is zero, and zero is always positive.
 class Real {
-public:
+  public:
     static constexpr int kSignificandBits = 40;
     static constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << (kSignificandBits - 1);
     static constexpr std::uint64_t kFractionMask = kHiddenBit - 1;
@@ -19,7 +19,8 @@ public:
     constexpr Real() = default;
 
     // The six bytes as stored: byte 0 the exponent field, bytes 1 to 5 the fraction from its lowest
-    // bits up, the sign in the top bit of byte 5. A zero exponent field reads as +0 whatever follows.
+    // bits up, the sign in the top bit of byte 5. A zero exponent field reads as +0 whatever
+    // follows.
     static Real fromBytes(const std::array<std::uint8_t, 6>& bytes);
     std::array<std::uint8_t, 6> bytes() const;
 
@@ -48,7 +49,7 @@ public:
 
     friend constexpr bool operator==(const Real&, const Real&) = default;
 
-private:
+  private:
     std::uint8_t exponent_ = 0;
     bool negative_ = false;
     std::uint64_t significand_ = 0;
@@ -56,7 +57,7 @@ private:
 
 enum class RealError : std::uint8_t {
     none,
-    overflow,            // the magnitude would reach 2^127
+    overflow,  // the magnitude would reach 2^127
     divisionByZero,
     negativeSquareRoot,
 };
@@ -79,4 +80,3 @@ RealResult squareRoot(Real a);
 int compare(Real a, Real b);
 
 }  // namespace vemol
-

@@ -24,6 +24,7 @@ struct ReportResult {
 ReportResult writeReport(const CaptureRecord& record);
 
 // "Cannot write vemolout.txt: No space left on device" and the like.
-std::string describeReportFailure(const ReportResult& result, std::string_view fileName = kReportFileName);
+std::string describeReportFailure(const ReportResult& result,
+                                  std::string_view fileName = kReportFileName);
 
 }  // namespace vemol
