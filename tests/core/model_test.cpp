@@ -1,1 +1,161 @@
+#include "core/model.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/compute.h"
+#include "core/number_text.h"
+
+namespace vemol {
+namespace {
+
+std::string text(Real value) {
+    return std::string(formatFixed(value, 0, 4).body());
+}
+
+TEST(QGuard, IsTheNearestRealJustBelowOneTenThousandth) {
+    // 2^53 / 10^4 = 900719925474.0992: the significand rounds down, so C lies below 0.0001.
+    EXPECT_EQ(kQGuard.significand(), 900719925474u);
+    EXPECT_EQ(kQGuard.exponentField(), 129 - 14);
+    EXPECT_EQ(text(kQGuard), "0.0001");
+}
+
+struct ModelCase {
+    const char* name;
+    std::int16_t S;
+    std::int16_t R;
+    const char* q;
+    const char* p;
+    const char* firstEstimate;
+    const char* lastEstimate;
+    const char* N;
+    const char* SE;
+};
+
+TEST(Model, DefinedCases) {
+    const ModelCase cases[] = {
+        {"S = R = 0", 0, 0, "0.0000", "1.0000", "0.0000", "0.0000", "0.0000", "0.0000"},
+        {"S = R: N is R / 0.0001", 5, 5, "0.0000", "1.0000", "5.0000", "0.0000", "50000.0000",
+         "2236067.9775"},
+        {"S = 2, R = 1: q = 1, p = 0", 2, 1, "1.0000", "0.0000", "0.0000", "0.0000", "0.9999",
+         "0.0000"},
+        {"field data", 120, 45, "0.6303", "0.3697", "16.6387", "0.6572", "71.3887", "8.1505"},
+        {"S = 7, R = 3", 7, 3, "0.6667", "0.3333", "1.0000", "0.0585", "4.4993", "1.8367"},
+    };
+    for (const ModelCase& c : cases) {
+        CaptureRecord record;
+        ASSERT_EQ(computeFrequencies(record, c.S, c.R), ComputeFailure::none) << c.name;
+        ASSERT_EQ(computePopulation(record, c.R), ComputeFailure::none) << c.name;
+        EXPECT_EQ(text(record.q), c.q) << c.name;
+        EXPECT_EQ(text(record.p), c.p) << c.name;
+        EXPECT_EQ(text(record.estimate[0]), c.firstEstimate) << c.name;
+        EXPECT_EQ(text(record.estimate[7]), c.lastEstimate) << c.name;
+        EXPECT_EQ(text(record.populationSize), c.N) << c.name;
+        EXPECT_EQ(text(record.standardError), c.SE) << c.name;
+    }
+}
+
+TEST(Model, EstimatesAreRpqToTheKMinusOneMultipliedInOrder) {
+    CaptureRecord record;
+    ASSERT_EQ(computeFrequencies(record, 3, 5), ComputeFailure::none);
+    // q = -1: the frequencies alternate in sign.
+    for (int k = 0; k < kCaptureClasses; ++k) {
+        EXPECT_EQ(text(record.estimate[k]), k % 2 == 0 ? "10.0000" : "-10.0000") << k + 1;
+    }
+}
+
+struct FailureCase {
+    const char* name;
+    std::int16_t S;
+    std::int16_t R;
+    ComputeFailure failure;
+};
+
+// Each failure comes from the values computed: S = 10001, R = 10002 gives q = -1/10000, which
+// rounds to exactly -C; S <= 0 with R >= 2 has q + C > 0 but N p < 0.
+TEST(Model, FailuresComeFromTheComputedValues) {
+    const FailureCase cases[] = {
+        {"S = 1", 1, 7, ComputeFailure::sIsOne},
+        {"S = 1, R = 1", 1, 1, ComputeFailure::sIsOne},
+        {"S - 1 below 16 bits", -32768, 0, ComputeFailure::sMinusOneOutOfRange},
+        {"S - R above 16 bits", 32767, -1, ComputeFailure::sMinusROutOfRange},
+        {"S - R below 16 bits", -2, 32767, ComputeFailure::sMinusROutOfRange},
+        {"q + C rounds to zero", 10001, 10002, ComputeFailure::qPlusConstantIsZero},
+        {"q = -1", 3, 5, ComputeFailure::negativeRadicand},
+        {"S = 0, R = 2: q + C > 0, N p < 0", 0, 2, ComputeFailure::negativeRadicand},
+        {"estimate 8 beyond the range", 0, -19426, ComputeFailure::realOverflow},
+    };
+    for (const FailureCase& c : cases) {
+        CaptureRecord record;
+        ComputeFailure failure = computeFrequencies(record, c.S, c.R);
+        if (failure == ComputeFailure::none) {
+            failure = computePopulation(record, c.R);
+        }
+        EXPECT_EQ(failure, c.failure) << c.name;
+        EXPECT_FALSE(failureMessage(failure).empty()) << c.name;
+    }
+}
+
+TEST(Model, NearlyCancellingQStillComputes) {
+    // q = -1/10001: q + C is tiny but not zero, so N is large and finite.
+    CaptureRecord record;
+    ASSERT_EQ(computeFrequencies(record, 10002, 10003), ComputeFailure::none);
+    ASSERT_EQ(computePopulation(record, 10003), ComputeFailure::none);
+    EXPECT_EQ(text(record.populationSize).size(), 18u);
+}
+
+// ---- compute: the whole Compute on texts ----
+
+EnteredTexts texts(std::string_view s, std::string_view r) {
+    return {s, r, {"20", "10", "5", "3", "2", "1", "0", "0"}};
+}
+
+TEST(Compute, FillsTextsValuesAndDisplayTexts) {
+    CaptureRecord record;
+    ASSERT_EQ(compute(record, texts("120", "45")), ComputeFailure::none);
+    EXPECT_EQ(record.sText.view(), "120");
+    EXPECT_EQ(record.rText.view(), "45");
+    EXPECT_EQ(record.observedText[0].view(), "20");
+    EXPECT_EQ(record.estimateText[0].view(), "   16.6387");
+    EXPECT_EQ(record.estimateText[7].view(), "    0.6572");
+    EXPECT_EQ(record.nText.view(), "        71.3887");
+    EXPECT_EQ(record.seText.view(), "         8.1505");
+}
+
+TEST(Compute, MalformedTextsReadAsZeroAndAreKeptAsTyped) {
+    CaptureRecord record;
+    ASSERT_EQ(compute(record, texts("12 ", "4.5")), ComputeFailure::none);
+    EXPECT_EQ(record.sText.view(), "12 ");
+    EXPECT_EQ(record.rText.view(), "4.5");
+    EXPECT_EQ(record.nText.view(), "         0.0000");
+}
+
+TEST(Compute, RefusedComputeLeavesTheRecordAsItWas) {
+    CaptureRecord record;
+    ASSERT_EQ(compute(record, texts("120", "45")), ComputeFailure::none);
+    const CaptureRecord before = record;
+    struct Case {
+        const char* s;
+        const char* r;
+        ComputeFailure failure;
+    };
+    const Case cases[] = {
+        {"40000", "5", ComputeFailure::sOutOfRange},  {"5", "$8000", ComputeFailure::rOutOfRange},
+        {"1", "5", ComputeFailure::sIsOne},           {"0", "-19426", ComputeFailure::realOverflow},
+        {"3", "5", ComputeFailure::negativeRadicand},  // fails after the estimates were made
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(compute(record, texts(c.s, c.r)), c.failure) << c.s << " " << c.r;
+        EXPECT_EQ(record, before) << c.s << " " << c.r;
+    }
+}
+
+TEST(Compute, WideResultsAreKeptWhole) {
+    CaptureRecord record;
+    ASSERT_EQ(compute(record, texts("3", "-20000")), ComputeFailure::none);
+    EXPECT_EQ(record.estimateText[7].view(), "2002201050300000000000000000000000000.0000");
+}
+
+}  // namespace
+}  // namespace vemol

@@ -1,1 +1,268 @@
+#include "core/number_text.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "core/power_of_ten_table.h"
+
+namespace vemol {
+namespace {
+
+Real ratio(std::int32_t numerator, std::int32_t denominator) {
+    return divide(Real::fromInt(numerator), Real::fromInt(denominator)).value;
+}
+
+std::string format(Real value, std::size_t width, int decimals) {
+    return formatFixed(value, width, decimals).toString();
+}
+
+// ---- parseWholeNumber ----
+
+struct ParseCase {
+    const char* text;
+    std::int16_t value;
+    ParseStatus status;
+};
+
+TEST(ParseWholeNumber, DecimalAndHexadecimalForms) {
+    const ParseCase cases[] = {
+        {"12", 12, ParseStatus::ok},
+        {"  12", 12, ParseStatus::ok},
+        {"+7", 7, ParseStatus::ok},
+        {"-7", -7, ParseStatus::ok},
+        {"007", 7, ParseStatus::ok},
+        {"-0", 0, ParseStatus::ok},
+        {"32767", 32767, ParseStatus::ok},
+        {"-32768", -32768, ParseStatus::ok},
+        {"$1F", 31, ParseStatus::ok},
+        {"$1f", 31, ParseStatus::ok},
+        {"-$10", -16, ParseStatus::ok},
+        {"+$10", 16, ParseStatus::ok},
+        {"$FFFFFFFF", -1, ParseStatus::ok},
+        {"$FFFF8000", -32768, ParseStatus::ok},
+        {"$000000000000001", 1, ParseStatus::ok},  // leading zeros cost nothing
+        {"-$FFFFFFFF", 1, ParseStatus::ok},        // negation modulo 2^32
+        {"000000000000000000042", 42, ParseStatus::ok},
+    };
+    for (const ParseCase& c : cases) {
+        const ParsedWholeNumber parsed = parseWholeNumber(c.text);
+        EXPECT_EQ(parsed.status, c.status) << '"' << c.text << '"';
+        EXPECT_EQ(parsed.value, c.value) << '"' << c.text << '"';
+    }
+}
+
+TEST(ParseWholeNumber, MalformedTextsReadAsZero) {
+    const char* const cases[] = {
+        "12 ",
+        "",
+        "   ",
+        "+",
+        "-",
+        "$",
+        "-$",
+        "1.5",
+        "1e3",
+        "0x10",
+        "\t5",
+        "5\t",
+        "--5",
+        "+-5",
+        "- 5",
+        "$-5",
+        "$G",
+        "12a",
+        "$1F ",
+        "$100000000",
+        "2147483648",   // beyond 32 bits: malformed, not out of range
+        "-2147483649",  //
+        "99999999999999999999",
+    };
+    for (const char* text : cases) {
+        const ParsedWholeNumber parsed = parseWholeNumber(text);
+        EXPECT_EQ(parsed.status, ParseStatus::malformed) << '"' << text << '"';
+        EXPECT_EQ(parsed.value, 0) << '"' << text << '"';
+    }
+}
+
+TEST(ParseWholeNumber, ThirtyTwoBitValuesOutsideSixteenBitsAreOutOfRange) {
+    const char* const cases[] = {"32768",      "-32769",      "$8000",      "$7FFFFFFF",
+                                 "2147483647", "-2147483648", "-$80000000", "$FFFF7FFF"};
+    for (const char* text : cases) {
+        EXPECT_EQ(parseWholeNumber(text).status, ParseStatus::outOfRange) << '"' << text << '"';
+    }
+}
+
+TEST(ParseWholeNumber, OnlyTheGivenCharactersAreRead) {
+    const char text[] = {'1', '2', '3'};
+    EXPECT_EQ(parseWholeNumber(std::string_view(text, 2)).value, 12);
+    EXPECT_EQ(parseWholeNumber(std::string_view("4\0"
+                                                "5",
+                                                3))
+                  .status,
+              ParseStatus::malformed);
+}
+
+// ---- the power-of-ten table ----
+
+TEST(PowerOfTen, TableEntriesAreTheNearestReals) {
+    __extension__ typedef unsigned __int128 u128;
+    for (int k = 0; k < 10; ++k) {
+        // 10^(4k) = 5^(4k) x 2^(4k); round 5^(4k) to 40 bits, halfway up (no entry is halfway).
+        u128 five = 1;
+        for (int i = 0; i < 4 * k; ++i) {
+            five *= 5;
+        }
+        int bits = 0;
+        for (u128 rest = five; rest != 0; rest >>= 1) {
+            ++bits;
+        }
+        std::uint64_t significand = 0;
+        if (bits <= 40) {
+            significand = static_cast<std::uint64_t>(five) << (40 - bits);
+        } else {
+            const int drop = bits - 40;
+            significand = static_cast<std::uint64_t>(five >> drop) +
+                          static_cast<std::uint64_t>((five >> (drop - 1)) & 1);
+        }
+        EXPECT_EQ(kPowerOfTenTable[k].significand, significand) << "10^" << 4 * k;
+        EXPECT_EQ(kPowerOfTenTable[k].exponentField, 128 + bits + 4 * k) << "10^" << 4 * k;
+    }
+}
+
+TEST(PowerOfTen, BuiltByRoundedMultiplicationsByTen) {
+    EXPECT_EQ(powerOfTen(0), Real::fromInt(1));
+    EXPECT_EQ(powerOfTen(9), Real::fromInt(1000000000));
+    // Three rounded multiplications from 10^20 (or 10^28, 10^32) miss the nearest Real by one unit.
+    struct Case {
+        int n;
+        std::uint64_t built;
+        std::uint64_t nearest;
+    };
+    const Case cases[] = {{22, 0x878678326E, 0x878678326F},
+                          {30, 0xC9F2C9CD05, 0xC9F2C9CD04},
+                          {35, 0x9A130B963B, 0x9A130B963A}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(powerOfTen(c.n).significand(), c.built) << "10^" << c.n;
+        EXPECT_NE(c.built, c.nearest);
+    }
+}
+
+// ---- formatFixed ----
+
+TEST(FormatFixed, WidthTenFourDecimals) {
+    struct Case {
+        const char* name;
+        Real value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"zero", Real{}, "    0.0000"},
+        {"minus four millionths keeps its sign", ratio(-4, 1000000), "   -0.0000"},
+        {"five", Real::fromInt(5), "    5.0000"},
+        {"minus five", Real::fromInt(-5), "   -5.0000"},
+        {"0.00005 rounds up", ratio(5, 100000), "    0.0001"},
+        {"0.99995 carries into the units", ratio(99995, 100000), "    1.0000"},
+        {"nine integer digits: 11 significant, then zeros", ratio(987654313, 8), "123456789.1200"},
+        {"negative of 10000 or more is wider than the field", Real::fromInt(-12345), "-12345.0000"},
+        {"0.0001 as the nearest Real", Real::fromParts(false, 115, 0xD1B71758E2), "    0.0001"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(format(c.value, 10, 4), c.text) << c.name;
+    }
+}
+
+TEST(FormatFixed, HalfwayCasesGoUpInMagnitude) {
+    struct Case {
+        Real value;
+        int decimals;
+        const char* text;
+    };
+    const Case cases[] = {
+        {ratio(5, 2), 0, "3"},          {ratio(-5, 2), 0, "-3"},    {ratio(1, 2), 0, "1"},
+        {ratio(2, 5), 0, "0"},          {ratio(1, 20), 0, "0"},     {ratio(1, 4), 1, "0.3"},
+        {ratio(-1, 4), 1, "-0.3"},      {ratio(-1, 25), 1, "-0.0"}, {ratio(249, 25), 1, "10.0"},
+        {ratio(1, 100000), 3, "0.000"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(format(c.value, 0, c.decimals), c.text);
+    }
+}
+
+TEST(FormatFixed, AtMostElevenSignificantDigits) {
+    const Real largest = Real::fromParts(false, 255, (std::uint64_t{1} << 40) - 1);
+    const Real smallest = Real::fromParts(false, 1, Real::kHiddenBit);
+    EXPECT_EQ(format(largest, 0, 4), "170141183460000000000000000000000000000.0000");
+    EXPECT_EQ(format(largest.negated(), 0, 11),
+              "-170141183460000000000000000000000000000.00000000000");
+    EXPECT_EQ(format(smallest, 0, 11), "0.00000000000");
+    EXPECT_EQ(format(ratio(1, 3), 0, 11), "0.33333333333");
+    EXPECT_EQ(format(ratio(2, 3), 0, 11), "0.66666666667");
+    EXPECT_EQ(format(Real::fromParts(false, 130, 0xC90FDAA221), 0, 11), "3.14159265360");
+    EXPECT_EQ(format(Real::fromParts(false, 172, 0xB3A73CE2FF), 0, 2), "12345678901000.00");
+}
+
+TEST(FormatFixed, DigitsDependOnThePowersOfTenAsBuilt) {
+    // Scaled by the nearest Real to 10^22 this would show ...470000...
+    EXPECT_EQ(format(Real::fromParts(false, 203, 0xCF21A4CADE), 0, 4),
+              "30567202471000000000000.0000");
+    EXPECT_EQ(format(powerOfTen(22), 0, 0), "10000000000000000000000");
+    EXPECT_EQ(format(powerOfTen(35), 0, 2), "100000000000000000000000000000000000.00");
+}
+
+TEST(FormatFixed, DecimalsOutsideZeroToElevenAreClamped) {
+    const Real third = ratio(1, 3);
+    EXPECT_EQ(format(third, 0, 12), format(third, 0, 11));
+    EXPECT_EQ(format(third, 0, 1000), format(third, 0, 11));
+    EXPECT_EQ(format(third, 0, -3), "0");
+}
+
+TEST(FormatFixed, WidthPadsInFrontAndNeverCuts) {
+    const Real value = ratio(-31, 4);  // -7.75
+    for (std::size_t width = 0; width <= 40; ++width) {
+        const NumberText text = formatFixed(value, width, 2);
+        EXPECT_EQ(text.body(), "-7.75");
+        EXPECT_EQ(text.size(), std::max<std::size_t>(width, 5));
+        EXPECT_EQ(text.toString(), std::string(text.leadingBlanks(), ' ') + "-7.75");
+    }
+    EXPECT_EQ(formatFixed(value, 1u << 20, 2).size(), std::size_t{1} << 20);
+}
+
+TEST(FormatFixed, CopyToRefusesAShortBuffer) {
+    const NumberText text = formatFixed(Real::fromInt(5), 10, 4);
+    char small[9];
+    char exact[10];
+    EXPECT_EQ(text.copyTo(small), 0u);
+    EXPECT_EQ(text.copyTo(exact), 10u);
+    EXPECT_EQ(std::string_view(exact, 10), "    5.0000");
+}
+
+// The decimal exponent estimate and one correction always leave the scaled value in [1, 10):
+// checked at both ends of every binary exponent and around every power of ten.
+TEST(FormatFixed, EveryExponentGivesDigitsInRange) {
+    for (int e = 1; e <= 255; ++e) {
+        for (const std::uint64_t significand : {Real::kHiddenBit, (std::uint64_t{1} << 40) - 1}) {
+            const std::string text =
+                format(Real::fromParts(false, static_cast<std::uint8_t>(e), significand), 0, 11);
+            EXPECT_EQ(text.find_first_not_of("0123456789."), std::string::npos) << e;
+            EXPECT_EQ(text.size() - text.find('.'), 12u) << e;
+        }
+    }
+    for (int n = 1; n <= 38; ++n) {
+        const Real power = powerOfTen(n);
+        for (const std::int64_t delta : {-1, 0, 1}) {
+            const Real near =
+                Real::fromParts(false, power.exponentField(),
+                                power.significand() + static_cast<std::uint64_t>(delta));
+            const std::string text = format(near, 0, 0);
+            EXPECT_TRUE(text.size() == static_cast<std::size_t>(n) + 1 ||
+                        text.size() == static_cast<std::size_t>(n))
+                << "10^" << n << " " << delta << ": " << text;
+            EXPECT_EQ(text.find_first_not_of("0123456789"), std::string::npos);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vemol
