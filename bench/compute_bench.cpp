@@ -1,0 +1,181 @@
+// The whole Compute path (two parseWholeNumber, both model steps, ten formatFixed) beside the
+// same work in host double with snprintf("%*.4f"), over a spread of (S, R) pairs, in one run.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "core/compute.h"
+#include "core/model.h"
+#include "core/number_text.h"
+
+namespace {
+
+using vemol::CaptureRecord;
+using vemol::ComputeFailure;
+
+struct EnteredPair {
+    std::string s;
+    std::string r;
+};
+
+// Pairs that compute to the end, so every run does the whole path: realistic field data,
+// negative q, and a spread over 2 <= S <= 32767, 0 <= R <= S drawn by a fixed generator.
+std::vector<EnteredPair> makePairs() {
+    std::vector<EnteredPair> pairs = {{"120", "45"}, {"50", "30"}, {"1000", "700"}, {"10", "10"},
+                                      {"2", "1"},    {"0", "0"},   {"-3", "-12"},   {"5", "-3"}};
+    std::uint32_t state = 12345;
+    auto next = [&state](std::uint32_t bound) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % bound;
+    };
+    while (pairs.size() < 256) {
+        const std::uint32_t S = 2 + next(32766);
+        pairs.push_back({std::to_string(S), std::to_string(next(S + 1))});
+    }
+    std::erase_if(pairs, [](const EnteredPair& pair) {
+        CaptureRecord record;
+        return vemol::compute(record, {pair.s, pair.r, {}}) != ComputeFailure::none;
+    });
+    return pairs;
+}
+
+const std::vector<EnteredPair>& pairs() {
+    static const std::vector<EnteredPair> table = makePairs();
+    return table;
+}
+
+using DisplayBuffers = std::array<std::array<char, 64>, 10>;
+
+constexpr std::array<std::size_t, 10> kWidths = {10, 10, 10, 10, 10, 10, 10, 10, 15, 15};
+
+void vemolComputePath(benchmark::State& state) {
+    const std::vector<EnteredPair>& table = pairs();
+    CaptureRecord record;
+    DisplayBuffers shown{};
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const EnteredPair& pair = table[i++ % table.size()];
+        const std::int16_t S = vemol::parseWholeNumber(pair.s).value;
+        const std::int16_t R = vemol::parseWholeNumber(pair.r).value;
+        ComputeFailure failure = vemol::computeFrequencies(record, S, R);
+        for (std::size_t k = 0; k < 8; ++k) {
+            vemol::formatFixed(record.estimate[k], kWidths[k], 4).copyTo(shown[k]);
+        }
+        failure = vemol::computePopulation(record, R);
+        vemol::formatFixed(record.populationSize, kWidths[8], 4).copyTo(shown[8]);
+        vemol::formatFixed(record.standardError, kWidths[9], 4).copyTo(shown[9]);
+        benchmark::DoNotOptimize(failure);
+        benchmark::DoNotOptimize(shown);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["pairs"] = static_cast<double>(table.size());
+}
+
+void doubleComputePath(benchmark::State& state) {
+    const std::vector<EnteredPair>& table = pairs();
+    DisplayBuffers shown{};
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const EnteredPair& pair = table[i++ % table.size()];
+        const long S = std::strtol(pair.s.c_str(), nullptr, 10);
+        const long R = std::strtol(pair.r.c_str(), nullptr, 10);
+        const double q = static_cast<double>(S - R) / static_cast<double>(S - 1);
+        const double p = 1.0 - q;
+        double estimate = static_cast<double>(R) * p;
+        for (std::size_t k = 0; k < 8; ++k) {
+            std::snprintf(shown[k].data(), shown[k].size(), "%*.4f", static_cast<int>(kWidths[k]),
+                          estimate);
+            estimate *= q;
+        }
+        const double N = static_cast<double>(R) / (q + 0.0001);
+        const double SE = std::sqrt(N * p / ((q + 0.0001) * (q + 0.0001)));
+        std::snprintf(shown[8].data(), shown[8].size(), "%*.4f", static_cast<int>(kWidths[8]), N);
+        std::snprintf(shown[9].data(), shown[9].size(), "%*.4f", static_cast<int>(kWidths[9]), SE);
+        benchmark::DoNotOptimize(shown);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["pairs"] = static_cast<double>(table.size());
+}
+
+// The core's own all-or-nothing Compute, as the window calls it: texts into a scratch record.
+void vemolComputeCommand(benchmark::State& state) {
+    const std::vector<EnteredPair>& table = pairs();
+    CaptureRecord record;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const EnteredPair& pair = table[i++ % table.size()];
+        benchmark::DoNotOptimize(vemol::compute(record, {pair.s, pair.r, {}}));
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["pairs"] = static_cast<double>(table.size());
+}
+
+BENCHMARK(vemolComputePath);
+BENCHMARK(doubleComputePath);
+BENCHMARK(vemolComputeCommand);
+
+// The console report, and then each Vemol figure as a ratio to the double baseline of this run.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    using ConsoleReporter::ConsoleReporter;
+
+    // With repetitions, the median stands for the benchmark; otherwise its one run.
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if ((single || median) && !run.error_occurred) {
+                nanoseconds_[run.run_name.function_name] =
+                    run.GetAdjustedRealTime() *
+                    benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
+                    benchmark::GetTimeUnitMultiplier(run.time_unit);
+            }
+        }
+    }
+
+    void printRatios() const {
+        const auto baseline = nanoseconds_.find("doubleComputePath");
+        if (baseline == nanoseconds_.end()) {
+            return;
+        }
+        for (const char* name : {"vemolComputePath", "vemolComputeCommand"}) {
+            const auto it = nanoseconds_.find(name);
+            if (it != nanoseconds_.end()) {
+                std::printf("%s: %.1f ns per Compute, %.2fx the double baseline (%.1f ns)\n", name,
+                            it->second, it->second / baseline->second, baseline->second);
+            }
+        }
+    }
+
+  private:
+    std::map<std::string, double> nanoseconds_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    // Colours only on a terminal, so that a saved report stays plain text.
+    RatioReporter reporter(isatty(STDOUT_FILENO) != 0 ? RatioReporter::OO_Defaults
+                                                      : RatioReporter::OO_Tabular);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,150 @@
+#include "bench/sweep/sweep.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/sweep/fnv1a.h"
+#include "bench/sweep/pair_texts.h"
+
+namespace vemol {
+namespace {
+
+std::uint64_t fnv1a(std::string_view bytes) {
+    Fnv1a64 hash;
+    hash.add(bytes);
+    return hash.value();
+}
+
+TEST(Fnv1a64, PublishedVectors) {
+    EXPECT_EQ(fnv1a(""), 0xcbf29ce484222325ull);
+    EXPECT_EQ(fnv1a("a"), 0xaf63dc4c8601ec8cull);
+    EXPECT_EQ(fnv1a("foobar"), 0x85944171f73967e8ull);
+}
+
+std::vector<std::string> splitCsvLine(const std::string& line) {
+    std::vector<std::string> fields;
+    std::stringstream stream(line);
+    std::string field;
+    while (std::getline(stream, field, ',')) {
+        fields.push_back(field);
+    }
+    if (!line.empty() && line.back() == ',') {
+        fields.emplace_back();
+    }
+    return fields;
+}
+
+// The bytes the sweep hashes for one pair, built from a row of the reference vectors.
+std::string streamOfRow(const std::vector<std::string>& row) {
+    if (!row[12].empty()) {
+        return "!\n";
+    }
+    std::string stream;
+    for (std::size_t i = 0; i < kDisplayTexts; ++i) {
+        const std::string& body = row[2 + i];
+        const std::size_t width = i < kCaptureClasses ? 10 : 15;
+        stream += std::string(width > body.size() ? width - body.size() : 0, ' ') + body + "\n";
+    }
+    return stream;
+}
+
+// Each row of the independent implementation's sample, hashed both ways: the sweep's bytes for a
+// pair are the reference texts padded to their widths, or "!" for every kind of failure.
+TEST(SweepPair, HashesTheReferenceTexts) {
+    std::ifstream in(VEMOL_VECTORS_DIR "/compute-sample.csv");
+    ASSERT_TRUE(in) << "missing compute-sample.csv";
+    std::string line;
+    std::getline(in, line);
+    int rows = 0;
+    CaptureRecord scratch;
+    PairTexts pair;
+    while (std::getline(in, line)) {
+        const std::vector<std::string> row = splitCsvLine(line);
+        ASSERT_EQ(row.size(), 13u) << line;
+        SCOPED_TRACE(line);
+        ++rows;
+        computePairTexts(scratch, static_cast<std::int16_t>(std::stoi(row[0])),
+                         static_cast<std::int16_t>(std::stoi(row[1])), pair);
+        EXPECT_EQ(failureKind(pair.failure), row[12]);
+        Fnv1a64 hash;
+        hashPairTexts(hash, pair);
+        EXPECT_EQ(hash.value(), fnv1a(streamOfRow(row)));
+    }
+    EXPECT_EQ(rows, 1030);
+}
+
+std::uint64_t hashOfFailingS() {
+    Fnv1a64 hash;
+    for (int i = 0; i < 65536; ++i) {
+        hash.add("!\n");
+    }
+    return hash.value();
+}
+
+// Every pair of S = 1 and of S = -32768 fails, so their hashes are known: S = 1 divides by zero
+// except where S - R = 1 - R overflows first (R of -32767 or less), and S - 1 overflows for
+// S = -32768.
+TEST(SweepOfS, EveryPairFailing) {
+    struct Case {
+        std::int16_t S;
+        ComputeFailure outcome;
+        std::uint64_t count;
+    };
+    for (const auto& [S, outcome, count] :
+         {Case{1, ComputeFailure::sIsOne, 65534}, Case{1, ComputeFailure::sMinusROutOfRange, 2},
+          Case{-32768, ComputeFailure::sMinusOneOutOfRange, 65536}}) {
+        SCOPED_TRACE(S);
+        SweepCounts counts;
+        EXPECT_EQ(hashOfS(S, counts), hashOfFailingS());
+        EXPECT_EQ(counts[outcome], count);
+    }
+}
+
+TEST(Sweep, ChecksumIsTheHashOfTheHashesOfEachS) {
+    const SweepResult result = sweep(0, 2, 3);
+    Fnv1a64 expected;
+    SweepCounts counts;
+    for (int S = 0; S <= 2; ++S) {
+        const std::uint64_t h = hashOfS(static_cast<std::int16_t>(S), counts);
+        EXPECT_EQ(result.hashOfEachS[static_cast<std::size_t>(S)], h);
+        expected.addLittleEndian(h);
+    }
+    EXPECT_EQ(result.checksum, expected.value());
+    EXPECT_EQ(result.counts.byOutcome, counts.byOutcome);
+}
+
+TEST(Sweep, SameResultOnAnyNumberOfThreads) {
+    const SweepResult one = sweep(-1, 2, 1);
+    const SweepResult many = sweep(-1, 2, 7);
+    EXPECT_EQ(one.checksum, many.checksum);
+    EXPECT_EQ(one.counts.byOutcome, many.counts.byOutcome);
+}
+
+TEST(Sweep, SingleFailingSIsTheHashOfItsEightBytes) {
+    Fnv1a64 expected;
+    expected.addLittleEndian(hashOfFailingS());
+    EXPECT_EQ(sweep(1, 1, 2).checksum, expected.value());
+}
+
+// S from -3 to 3, pinned. The rows of these S in the reference vectors agree (above), and the
+// counts follow from the model: S - R overflows for 13 pairs (R above S + 32768 for S = -3 and
+// -2, below S - 32767 for S = 0 to 3: 2 + 1 + 1 + 2 + 3 + 4); only S = 1
+// divides by zero; R p q^7 passes 2^127 only for S = 0 and 2 (q = R and q = 2 - R), from |R|
+// near 2^(127/9), about 17,700; N p is negative for every R of 2 and up and some small negative R
+// when S < 1, for 3 < R when S = 3, and for 2 < R < 17,700 (about) when S = 0 or 2.
+TEST(Sweep, PinnedChecksumOfSmallS) {
+    const SweepResult result = sweep(-3, 3, 4);
+    EXPECT_EQ(result.counts[ComputeFailure::none], 166466u);
+    EXPECT_EQ(result.counts[ComputeFailure::sMinusROutOfRange], 13u);
+    EXPECT_EQ(result.counts[ComputeFailure::sIsOne], 65534u);
+    EXPECT_EQ(result.counts[ComputeFailure::realOverflow], 60285u);
+    EXPECT_EQ(result.counts[ComputeFailure::negativeRadicand], 166454u);
+    EXPECT_EQ(result.checksum, 0xd0f03fddf741a7a6ull);
+}
+
+}  // namespace
+}  // namespace vemol
