@@ -23,6 +23,16 @@ struct ReportResult {
 // Writes the 14-line report of record to "vemolout.txt" in the current directory.
 ReportResult writeReport(const CaptureRecord& record);
 
+// Writes the report to the file `name` (null-terminated; a relative name is taken from
+// directoryFd, which may be AT_FDCWD). The file is created or truncated; when writing or closing
+// fails after that, the partial report is removed so that no cut report is left behind, and when
+// creating fails an existing file stays as it was.
+ReportResult writeReport(const CaptureRecord& record, int directoryFd, const char* name);
+
+// Writes the report to fd, which stays open and is never truncated or removed (standard output).
+// A failure of the last block shows as the close step.
+ReportResult writeReportToFd(const CaptureRecord& record, int fd);
+
 // "Cannot write vemolout.txt: No space left on device" and the like.
 std::string describeReportFailure(const ReportResult& result,
                                   std::string_view fileName = kReportFileName);
