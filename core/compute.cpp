@@ -12,9 +12,8 @@ constexpr std::size_t kPopulationWidth = 15;
 constexpr int kDecimals = 4;
 
 void showInto(DisplayText& text, Real value, std::size_t width) {
-    char buffer[DisplayText::kCapacity];
     const NumberText formatted = formatFixed(value, width, kDecimals);
-    text.assign({buffer, formatted.copyTo(buffer)});
+    text.assign(formatted.leadingBlanks(), formatted.body());
 }
 
 ComputeFailure readWholeNumbers(const CaptureRecord& record, std::int16_t& S, std::int16_t& R) {

@@ -10,7 +10,7 @@ namespace vemol {
 // A null-terminated single-byte text of at most Capacity characters, stored in place.
 template <std::size_t Capacity>
 class FixedText {
-  public:
+public:
     static constexpr std::size_t kCapacity = Capacity;
 
     FixedText() = default;
@@ -19,6 +19,14 @@ class FixedText {
     void assign(std::string_view text) {
         length_ = std::min(text.size(), Capacity);
         std::copy_n(text.data(), length_, chars_.data());
+        chars_[length_] = '\0';
+    }
+    // Keeps the first Capacity characters of `blanks` blanks followed by text.
+    void assign(std::size_t blanks, std::string_view text) {
+        const std::size_t kept = std::min(blanks, Capacity);
+        std::fill_n(chars_.data(), kept, ' ');
+        length_ = kept + std::min(text.size(), Capacity - kept);
+        std::copy(text.data(), text.data() + (length_ - kept), chars_.data() + kept);
         chars_[length_] = '\0';
     }
     void clear() { assign({}); }
@@ -30,7 +38,7 @@ class FixedText {
 
     friend bool operator==(const FixedText& a, const FixedText& b) { return a.view() == b.view(); }
 
-  private:
+private:
     std::array<char, Capacity + 1> chars_ = {};
     std::size_t length_ = 0;
 };

@@ -64,20 +64,25 @@ bool readDecimal(std::string_view digits, bool negative, std::int32_t& value) {
     return !digits.empty();
 }
 
-// Stage A's result: d1.d2d3...d12 x 10^exponent, the digits cut from the scaled value.
-struct DigitString {
-    std::array<std::uint8_t, 12> digits{};
-    int exponent = 0;
-};
-
-// Stage B's result: the digits kept after rounding; every later position shows 0.
-struct RetainedDigits {
-    std::array<std::uint8_t, 11> digits{};
+// d1.d2d3... x 10^exponent, the digits as characters: stage A cuts twelve, stage B keeps `count`
+// of them, and every position beyond those shows 0.
+struct DecimalDigits {
+    std::array<char, 12> digits;
     int count = 0;
     int exponent = 0;
-
-    int digit(int k) const { return k >= 1 && k <= count ? digits[k - 1] : 0; }
 };
+
+// Writes `length` positions of the digit string from position `first` on (position k is digit
+// k, counting from 1): 0 before the first digit and after the last one kept.
+char* writePositions(const DecimalDigits& number, int first, int length, char* out) {
+    const int end = first + length;
+    const int digitsFrom = std::clamp(1, first, end);
+    const int digitsTo = std::clamp(number.count + 1, digitsFrom, end);
+    out = std::fill_n(out, digitsFrom - first, '0');
+    out =
+        std::copy(number.digits.data() + digitsFrom - 1, number.digits.data() + digitsTo - 1, out);
+    return std::fill_n(out, end - digitsTo, '0');
+}
 
 constexpr int kMaxPower = 38;
 
@@ -94,6 +99,9 @@ std::array<Real, kMaxPower + 1> buildPowersOfTen() {
     }
     return powers;
 }
+
+// Built when the program starts; nothing formats a number before that.
+const std::array<Real, kMaxPower + 1> kPowersOfTen = buildPowersOfTen();
 
 // The decimal exponent estimated from the binary one: floor((77 (e - 128) + 5) / 256), the
 // shift being a floor division also for negative numbers.
@@ -113,58 +121,59 @@ Real scaleByPowerOfTen(Real magnitude, int d) {
     return magnitude;
 }
 
-DigitString cutDigits(Real value) {
-    DigitString result;
+void cutDigits(Real value, DecimalDigits& number) {
+    number.count = static_cast<int>(number.digits.size());
     if (value.isZero()) {
-        return result;
+        number.digits.fill('0');
+        number.exponent = 0;
+        return;
     }
     // Step 2 and 3: estimate d, then scale; step 4: the estimate may be one too high.
-    result.exponent = estimateDecimalExponent(value.exponentField());
-    Real y = scaleByPowerOfTen(value.abs(), result.exponent);
+    number.exponent = estimateDecimalExponent(value.exponentField());
+    Real y = scaleByPowerOfTen(value.abs(), number.exponent);
     if (y.exponentField() < Real::kBias) {
         y = multiply(y, Real::fromInt(10)).value;
-        --result.exponent;
+        --number.exponent;
     }
-    // Step 5: now 1 <= y < 10, a binary fixed-point number whose decimal digits are exact.
+    // Step 5: now 1 <= y < 10, a binary fixed-point number whose decimal digits are exact. With
+    // its point moved to bit 60, ten times the fraction still fits 64 bits.
+    constexpr int kPoint = 60;
     const int fractionBits = 168 - y.exponentField();
     assert(fractionBits >= 36 && fractionBits <= 39);
-    const std::uint64_t mask = (std::uint64_t{1} << fractionBits) - 1;
-    std::uint64_t fraction = y.significand() & mask;
-    result.digits[0] = static_cast<std::uint8_t>(y.significand() >> fractionBits);
-    for (std::size_t i = 1; i < result.digits.size(); ++i) {
+    const std::uint64_t mask = (std::uint64_t{1} << kPoint) - 1;
+    const std::uint64_t fixedPoint = y.significand() << (kPoint - fractionBits);
+    std::uint64_t fraction = fixedPoint & mask;
+    number.digits[0] = static_cast<char>('0' + (fixedPoint >> kPoint));
+    for (std::size_t i = 1; i < number.digits.size(); ++i) {
         fraction *= 10;
-        result.digits[i] = static_cast<std::uint8_t>(fraction >> fractionBits);
+        number.digits[i] = static_cast<char>('0' + (fraction >> kPoint));
         fraction &= mask;
     }
-    return result;
 }
 
-RetainedDigits retainDigits(const DigitString& cut, int decimals) {
-    RetainedDigits kept;
-    kept.exponent = cut.exponent;
+void retainDigits(DecimalDigits& number, int decimals) {
     // Step 6 and 7: down to the last decimal place, at most 11 digits, the next one rounding.
-    const int wanted = cut.exponent + decimals + 1;
+    const int wanted = number.exponent + decimals + 1;
     if (wanted < 0) {
-        return kept;
+        number.count = 0;
+        return;
     }
-    kept.count = std::min(wanted, 11);
-    std::copy_n(cut.digits.begin(), kept.count, kept.digits.begin());
-    if (cut.digits[kept.count] < 5) {
-        return kept;
+    number.count = std::min(wanted, 11);
+    if (number.digits[number.count] < '5') {
+        return;
     }
-    int k = kept.count - 1;
-    while (k >= 0 && kept.digits[k] == 9) {
-        kept.digits[k--] = 0;
+    int k = number.count - 1;
+    while (k >= 0 && number.digits[k] == '9') {
+        number.digits[k--] = '0';
     }
     if (k >= 0) {
-        ++kept.digits[k];
-        return kept;
+        ++number.digits[k];
+        return;
     }
     // The carry ran through every retained digit (or there was none): one digit in front.
-    kept.digits[0] = 1;
-    kept.count = 1;
-    ++kept.exponent;
-    return kept;
+    number.digits[0] = '1';
+    number.count = 1;
+    ++number.exponent;
 }
 
 }  // namespace
@@ -197,33 +206,32 @@ ParsedWholeNumber parseWholeNumber(std::string_view text) {
 }
 
 Real powerOfTen(int n) {
-    static const std::array<Real, kMaxPower + 1> powers = buildPowersOfTen();
     assert(n >= 0 && n <= kMaxPower);
-    return powers[static_cast<std::size_t>(n)];
+    return kPowersOfTen[static_cast<std::size_t>(n)];
 }
 
 NumberText formatFixed(Real value, std::size_t width, int decimals) {
     decimals = std::clamp(decimals, 0, 11);
-    const RetainedDigits kept = retainDigits(cutDigits(value), decimals);
+    DecimalDigits number;
+    cutDigits(value, number);
+    retainDigits(number, decimals);
 
     // Stage C: the sign even when every digit shown is 0, the integer part, the decimals.
     NumberText text;
-    auto put = [&text](char c) { text.body_[text.bodyLength_++] = c; };
+    char* out = text.body_;
     if (value.isNegative()) {
-        put('-');
+        *out++ = '-';
     }
-    if (kept.exponent < 0) {
-        put('0');
-    }
-    for (int k = 1; k <= kept.exponent + 1; ++k) {
-        put(static_cast<char>('0' + kept.digit(k)));
+    if (number.exponent < 0) {
+        *out++ = '0';
+    } else {
+        out = writePositions(number, 1, number.exponent + 1, out);
     }
     if (decimals > 0) {
-        put('.');
-        for (int j = 1; j <= decimals; ++j) {
-            put(static_cast<char>('0' + kept.digit(kept.exponent + 1 + j)));
-        }
+        *out++ = '.';
+        out = writePositions(number, number.exponent + 2, decimals, out);
     }
+    text.bodyLength_ = static_cast<std::uint8_t>(out - text.body_);
     // Stage D: blanks in front up to the width; a longer text stays whole.
     text.leadingBlanks_ = width > text.bodyLength_ ? width - text.bodyLength_ : 0;
     return text;

@@ -27,7 +27,7 @@ ParsedWholeNumber parseWholeNumber(std::string_view text);
 // The text of formatFixed: `leadingBlanks` blanks, then `body` (a sign, the integer digits, and
 // the point and decimals when there are any). Kept apart so that any width costs no storage.
 class NumberText {
-  public:
+public:
     static constexpr std::size_t kMaxBody = 52;  // sign, 39 integer digits, point, 11 decimals
 
     std::size_t leadingBlanks() const { return leadingBlanks_; }
@@ -39,7 +39,7 @@ class NumberText {
     std::size_t copyTo(std::span<char> out) const;
     std::string toString() const;
 
-  private:
+private:
     friend NumberText formatFixed(Real value, std::size_t width, int decimals);
     std::size_t leadingBlanks_ = 0;
     std::uint8_t bodyLength_ = 0;

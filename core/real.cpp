@@ -37,23 +37,31 @@ RealResult finish(bool negative, int exponent, std::uint64_t significand) {
     return {Real::fromParts(negative, static_cast<std::uint8_t>(exponent), significand)};
 }
 
-// floor(sqrt(n)), digit by digit.
+// floor((a << shift) / b) for 40-bit a and b and a shift of 40 or 41, in two 64-bit long-division
+// steps: the first remainder is below b < 2^40, so shifting it by 24 still fits.
+std::uint64_t shiftedQuotient(std::uint64_t a, std::uint64_t b, int shift) {
+    constexpr int kSecondStep = 24;
+    const std::uint64_t high = a << (shift - kSecondStep);
+    const std::uint64_t low = (high % b) << kSecondStep;
+    return ((high / b) << kSecondStep) | (low / b);
+}
+
+// floor(sqrt(n)) for n below 2^82, two bits of n at a time; the root stays below 2^41 and the
+// remainder below 2^43, so 64 bits hold both.
 std::uint64_t integerSquareRoot(u128 n) {
-    u128 root = 0;
-    u128 bit = u128{1} << 126;
-    while (bit > n) {
-        bit >>= 2;
-    }
-    while (bit != 0) {
-        if (n >= root + bit) {
-            n -= root + bit;
-            root = (root >> 1) + bit;
-        } else {
-            root >>= 1;
+    constexpr int kPairs = 41;
+    std::uint64_t root = 0;
+    std::uint64_t remainder = 0;
+    for (int i = kPairs - 1; i >= 0; --i) {
+        remainder = (remainder << 2) | static_cast<std::uint64_t>((n >> (2 * i)) & 3);
+        const std::uint64_t trial = (root << 2) | 1;
+        root <<= 1;
+        if (remainder >= trial) {
+            remainder -= trial;
+            root |= 1;
         }
-        bit >>= 2;
     }
-    return static_cast<std::uint64_t>(root);
+    return root;
 }
 
 }  // namespace
@@ -153,8 +161,8 @@ RealResult divide(Real a, Real b) {
         return {};
     }
     const int below = a.significand() < b.significand() ? 1 : 0;
-    const u128 dividend = u128{a.significand()} << (Real::kSignificandBits + below);
-    const auto quotient = static_cast<std::uint64_t>(dividend / b.significand());
+    const std::uint64_t quotient =
+        shiftedQuotient(a.significand(), b.significand(), Real::kSignificandBits + below);
     const int exponent = a.exponentField() - b.exponentField() + Real::kBias - below;
     return finish(a.isNegative() != b.isNegative(), exponent, roundHalfUp(quotient, 1));
 }

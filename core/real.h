@@ -9,7 +9,7 @@ namespace vemol {
 // an implied leading 1 (a 40-bit significand) and a sign bit. No infinities, no NaN, no gradual
 // underflow and no negative zero: exponent field 0 is zero, and zero is always positive.
 class Real {
-  public:
+public:
     static constexpr int kSignificandBits = 40;
     static constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << (kSignificandBits - 1);
     static constexpr std::uint64_t kFractionMask = kHiddenBit - 1;
@@ -49,7 +49,7 @@ class Real {
 
     friend constexpr bool operator==(const Real&, const Real&) = default;
 
-  private:
+private:
     std::uint8_t exponent_ = 0;
     bool negative_ = false;
     std::uint64_t significand_ = 0;

@@ -123,7 +123,7 @@ ReportResult stream(const CaptureRecord& record, int fd) {
 }
 
 class OpenFile {
-  public:
+public:
     explicit OpenFile(int fd) : fd_(fd) {}
     OpenFile(const OpenFile&) = delete;
     OpenFile& operator=(const OpenFile&) = delete;
@@ -142,7 +142,7 @@ class OpenFile {
         return rc == 0 ? 0 : errno;
     }
 
-  private:
+private:
     int fd_;
 };
 
