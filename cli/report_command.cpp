@@ -1,0 +1,111 @@
+#include "cli/report_command.h"
+
+#include <fcntl.h>
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+#include <utility>
+
+#include "cli/windows1252.h"
+#include "core/compute.h"
+#include "core/failure.h"
+#include "core/number_text.h"
+#include "core/report.h"
+
+namespace vemol::cli {
+namespace {
+
+constexpr std::size_t kNumberCharacters = 9;
+constexpr std::size_t kObservedCharacters = 4;
+
+// One entry as given and as the report's code page has it.
+struct Entry {
+    std::string name;
+    std::string_view given;
+    std::size_t maxCharacters = 0;
+    Windows1252Text text;
+};
+
+Entry entry(std::string name, std::string_view given, std::size_t maxCharacters) {
+    return {std::move(name), given, maxCharacters, toWindows1252(given)};
+}
+
+std::string quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+// Why the window could not have held this text; "" when it could.
+std::string textRefusal(const Entry& e) {
+    if (!e.text.validUtf8) {
+        return e.name + " is not valid UTF-8.";
+    }
+    if (e.text.characters() > e.maxCharacters) {
+        return e.name + " " + quoted(e.given) + " has more than " +
+               std::to_string(e.maxCharacters) + " characters.";
+    }
+    return {};
+}
+
+std::string numberRefusal(const Entry& e, ComputeFailure outOfRange) {
+    if (std::string why = textRefusal(e); !why.empty()) {
+        return why;
+    }
+    switch (parseWholeNumber(e.text.bytes).status) {
+        case ParseStatus::ok:
+            return {};
+        case ParseStatus::malformed:
+            return e.name + " " + quoted(e.given) + " is not a whole number.";
+        case ParseStatus::outOfRange:
+            return std::string(failureMessage(outOfRange));
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string computeReportRecord(const ReportEntries& entries, CaptureRecord& record) {
+    if (entries.observed.size() > kCaptureClasses) {
+        return "At most 8 observed texts can be given.";
+    }
+    const Entry s = entry("S", entries.s, kNumberCharacters);
+    const Entry r = entry("R", entries.r, kNumberCharacters);
+    if (std::string why = numberRefusal(s, ComputeFailure::sOutOfRange); !why.empty()) {
+        return why;
+    }
+    if (std::string why = numberRefusal(r, ComputeFailure::rOutOfRange); !why.empty()) {
+        return why;
+    }
+    std::array<Entry, kCaptureClasses> observed;
+    EnteredTexts texts{s.text.bytes, r.text.bytes, {}};
+    for (std::size_t k = 0; k < entries.observed.size(); ++k) {
+        observed[k] =
+            entry("OBSERVED" + std::to_string(k + 1), entries.observed[k], kObservedCharacters);
+        if (std::string why = textRefusal(observed[k]); !why.empty()) {
+            return why;
+        }
+        texts.observed[k] = observed[k].text.bytes;
+    }
+    if (const ComputeFailure failure = compute(record, texts); failure != ComputeFailure::none) {
+        return std::string(failureMessage(failure));
+    }
+    return {};
+}
+
+int runReport(const ReportEntries& entries, const std::optional<std::string>& outputPath,
+              int outputFd, std::string& error) {
+    CaptureRecord record;
+    error = computeReportRecord(entries, record);
+    if (!error.empty()) {
+        return 2;
+    }
+    const ReportResult result = outputPath ? writeReport(record, AT_FDCWD, outputPath->c_str())
+                                           : writeReportToFd(record, outputFd);
+    if (!result.ok()) {
+        error = describeReportFailure(result, outputPath ? *outputPath : "standard output");
+        return 2;
+    }
+    return 0;
+}
+
+}  // namespace vemol::cli

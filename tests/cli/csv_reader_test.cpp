@@ -1,0 +1,105 @@
+#include "cli/csv_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vemol::cli {
+namespace {
+
+struct Record {
+    std::vector<std::string> fields;
+    CsvProblem problem = CsvProblem::none;
+
+    friend bool operator==(const Record&, const Record&) = default;
+};
+
+void PrintTo(const Record& r, std::ostream* os) {
+    *os << "{";
+    for (const std::string& f : r.fields) {
+        *os << testing::PrintToString(f) << " ";
+    }
+    *os << "problem " << static_cast<int>(r.problem) << "}";
+}
+
+CsvReader::RecordHandler collectInto(std::vector<Record>& records) {
+    return [&records](const CsvRecord& record) {
+        records.push_back({{record.fields.begin(), record.fields.end()}, record.problem});
+    };
+}
+
+// The input fed in the given pieces.
+std::vector<Record> read(const std::vector<std::string_view>& pieces) {
+    std::vector<Record> records;
+    CsvReader reader(collectInto(records));
+    for (const std::string_view piece : pieces) {
+        reader.feed(piece);
+    }
+    reader.finish();
+    return records;
+}
+
+struct Case {
+    const char* name;
+    std::string_view input;
+    std::vector<Record> records;
+};
+
+const std::vector<Case>& cases() {
+    using enum CsvProblem;
+    static const std::vector<Case> table = {
+        {"empty input", "", {}},
+        {"two records", "a,b\nc,d\n", {{{"a", "b"}}, {{"c", "d"}}}},
+        {"no final line end", "a,b", {{{"a", "b"}}}},
+        {"CR LF", "a,b\r\nc\r\n", {{{"a", "b"}}, {{"c"}}}},
+        {"lone CR", "a\rb\r", {{{"a"}}, {{"b"}}}},
+        {"blank lines are no records", "\n\r\n\na\n\n\n", {{{"a"}}}},
+        {"blanks and empty fields are", " \n,\n1,\n", {{{" "}}, {{"", ""}}, {{"1", ""}}}},
+        {"quoted comma and quotes", "\"x,y\",\"say \"\"hi\"\"\"\n", {{{"x,y", "say \"hi\""}}}},
+        {"quoted line ends", "\"a\r\nb\nc\",2\n", {{{"a\r\nb\nc", "2"}}}},
+        {"empty quoted field", "\"\"\n\"\",\"\"", {{{""}}, {{"", ""}}}},
+        {"any bytes", std::string_view("\0\xff,\x80\n", 5), {{{std::string("\0\xff", 2), "\x80"}}}},
+        {"quote in unquoted field",
+         "a\"b,c\nd\n",
+         {{{"a\"b", "c"}, quoteInUnquotedField}, {{"d"}}}},
+        {"text after closing quote", "\"a\"b,c\n", {{{"ab", "c"}, textAfterClosingQuote}}},
+        {"unterminated quote",
+         "1,2\n\"abc\ndef,",
+         {{{"1", "2"}}, {{"abc\ndef,"}, unterminatedQuote}}},
+        {"quote closed at the very end", "\"a\"", {{{"a"}}}},
+    };
+    return table;
+}
+
+TEST(CsvReader, ReadsEachCaseWhole) {
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(read({c.input}), c.records);
+    }
+}
+
+// A record, a CR LF or a doubled quote cut between two reads must read the same.
+TEST(CsvReader, GivesTheSameRecordsWhereverTheInputIsCut) {
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        for (std::size_t cut = 0; cut <= c.input.size(); ++cut) {
+            SCOPED_TRACE(cut);
+            EXPECT_EQ(read({c.input.substr(0, cut), c.input.substr(cut)}), c.records);
+        }
+        std::vector<std::string_view> bytes;
+        for (std::size_t i = 0; i < c.input.size(); ++i) {
+            bytes.push_back(c.input.substr(i, 1));
+        }
+        EXPECT_EQ(read(bytes), c.records);
+    }
+}
+
+TEST(CsvReader, ReadCsvReadsAWholeInput) {
+    std::vector<Record> records;
+    readCsv("S,R\n1,2", collectInto(records));
+    EXPECT_EQ(records, (std::vector<Record>{{{"S", "R"}}, {{"1", "2"}}}));
+}
+
+}  // namespace
+}  // namespace vemol::cli
