@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <string>
+#include <string_view>
+
+namespace vemol {
+
+// The program's texts are single-byte Windows-1252; Qt's are Unicode. These two are the only
+// crossing between them.
+QString fromCodePage(std::string_view text);
+
+// One byte per character; a character Windows-1252 lacks becomes "?".
+std::string toCodePage(QStringView text);
+
+}  // namespace vemol

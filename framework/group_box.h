@@ -1,0 +1,17 @@
+#pragma once
+
+#include "framework/control.h"
+
+namespace vemol {
+
+// A frame with its caption at the top left. It takes no input: clicks pass through it to the
+// controls that it frames.
+class GroupBox : public Control {
+public:
+    GroupBox(Window& window, ControlId id, std::string_view text, Rect rect);
+
+protected:
+    QWidget* makeWidget(QWidget& parent) override;
+};
+
+}  // namespace vemol

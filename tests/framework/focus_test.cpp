@@ -1,0 +1,128 @@
+// The keyboard rules: the window itself has the focus after every activation, no key moves the
+// focus between controls or presses a button, a click focuses, Space presses a focused button.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <vector>
+
+#include "framework/edit_field.h"
+#include "framework/push_button.h"
+#include "framework/window.h"
+#include "tests/framework/test_window.h"
+
+namespace vemol {
+namespace {
+
+class ClickCounter : public Window {
+public:
+    ClickCounter() : Window("focus") {
+        first = &add<PushButton>(ControlId{1}, "first", Rect{10, 10, 80, 24});
+        second = &add<PushButton>(ControlId{2}, "second", Rect{100, 10, 80, 24});
+        one = &add<EditField>(ControlId{3}, Rect{10, 50, 80, 22}, 9);
+        two = &add<EditField>(ControlId{4}, Rect{100, 50, 80, 22}, 9);
+    }
+    std::vector<ControlId> clicks;
+    PushButton* first;
+    PushButton* second;
+    EditField* one;
+    EditField* two;
+
+protected:
+    void defaultProcessing(CommandMessage& message) override {
+        if (message.code == Notification::clicked) {
+            clicks.push_back(message.id);
+        }
+    }
+};
+
+class Focus : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(test::createAndActivate(window)); }
+
+    // Through the window system, as a real key press arrives: to whatever has the focus.
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(window.widget()->windowHandle(), key, modifiers);
+    }
+    void typeKeys(const char* keys) {
+        for (const char* key = keys; *key != '\0'; ++key) {
+            QTest::keyClick(window.widget()->windowHandle(), *key);
+        }
+    }
+    void pressEveryMovingKey() {
+        for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,
+                            Qt::Key_Down, Qt::Key_Return, Qt::Key_Enter}) {
+            press(key);
+        }
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+    }
+    QWidget* focused() const { return QApplication::focusWidget(); }
+
+    ClickCounter window;
+};
+
+TEST_F(Focus, TheWindowItselfHasTheFocusAtStart) {
+    EXPECT_EQ(focused(), window.widget());
+}
+
+TEST_F(Focus, KeysTypedBeforeAnyClickGoNowhere) {
+    typeKeys("12 ");
+    pressEveryMovingKey();
+    EXPECT_EQ(focused(), window.widget());
+    EXPECT_TRUE(test::widgetOf<QLineEdit>(*window.one)->text().isEmpty());
+    EXPECT_TRUE(test::widgetOf<QLineEdit>(*window.two)->text().isEmpty());
+    EXPECT_TRUE(window.clicks.empty());
+}
+
+TEST_F(Focus, NoKeyMovesTheFocusAwayFromAField) {
+    QTest::mouseClick(window.one->widget(), Qt::LeftButton);
+    ASSERT_EQ(focused(), window.one->widget());
+    pressEveryMovingKey();
+    EXPECT_EQ(focused(), window.one->widget());
+    EXPECT_TRUE(window.clicks.empty());
+}
+
+TEST_F(Focus, NoKeyMovesTheFocusAwayFromAButtonOrPressesIt) {
+    QTest::mouseClick(window.first->widget(), Qt::LeftButton);
+    ASSERT_EQ(focused(), window.first->widget());
+    window.clicks.clear();
+    pressEveryMovingKey();
+    EXPECT_EQ(focused(), window.first->widget());
+    EXPECT_TRUE(window.clicks.empty());
+}
+
+TEST_F(Focus, SpacePressesTheFocusedButton) {
+    QTest::mouseClick(window.second->widget(), Qt::LeftButton);
+    window.clicks.clear();
+    press(Qt::Key_Space);
+    EXPECT_EQ(window.clicks, std::vector<ControlId>{2});
+}
+
+TEST_F(Focus, AClickGivesTheFocus) {
+    QTest::mouseClick(window.two->widget(), Qt::LeftButton);
+    EXPECT_EQ(focused(), window.two->widget());
+    QTest::mouseClick(window.second->widget(), Qt::LeftButton);
+    EXPECT_EQ(focused(), window.second->widget());
+    QTest::mouseClick(window.one->widget(), Qt::LeftButton);
+    EXPECT_EQ(focused(), window.one->widget());
+}
+
+TEST_F(Focus, ReactivationGivesTheFocusToTheWindowNotToTheLastControl) {
+    QTest::mouseClick(window.one->widget(), Qt::LeftButton);
+    ASSERT_EQ(focused(), window.one->widget());
+
+    QWidget other;
+    other.setFocusPolicy(Qt::StrongFocus);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+
+    window.widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.widget()));
+    EXPECT_EQ(focused(), window.widget());
+    typeKeys("5");
+    EXPECT_TRUE(test::widgetOf<QLineEdit>(*window.one)->text().isEmpty());
+}
+
+}  // namespace
+}  // namespace vemol

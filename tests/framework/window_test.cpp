@@ -1,0 +1,201 @@
+#include "framework/window.h"
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "framework/command_window.h"
+#include "framework/edit_field.h"
+#include "framework/group_box.h"
+#include "framework/label.h"
+#include "framework/push_button.h"
+#include "tests/framework/test_window.h"
+
+namespace vemol {
+namespace {
+
+struct Delivered {
+    ControlId id;
+    Notification code;
+    bool operator==(const Delivered&) const = default;
+};
+
+// Binds buttons 1 and 2; button 3 and the field 4 have no entry.
+class RecordingWindow : public CommandWindow<RecordingWindow> {
+public:
+    RecordingWindow() : CommandWindow("recording") {
+        add<PushButton>(ControlId{1}, "one", Rect{10, 10, 60, 24});
+        add<PushButton>(ControlId{2}, "two", Rect{80, 10, 60, 24});
+        add<PushButton>(ControlId{3}, "three", Rect{150, 10, 60, 24});
+        field = &add<EditField>(ControlId{4}, Rect{10, 50, 100, 22}, 9);
+    }
+
+    void onOne(CommandMessage& message) { handled.push_back({message.id, message.code}); }
+    void onTwo(CommandMessage& message) { handled.push_back({message.id, message.code}); }
+
+    static const std::array<CommandEntry<RecordingWindow>, 2> commandTable;
+
+    std::vector<Delivered> handled;
+    std::vector<Delivered> unbound;
+    EditField* field = nullptr;
+
+protected:
+    void defaultProcessing(CommandMessage& message) override {
+        unbound.push_back({message.id, message.code});
+    }
+};
+
+const std::array<CommandEntry<RecordingWindow>, 2> RecordingWindow::commandTable = {{
+    {1, &RecordingWindow::onOne},
+    {2, &RecordingWindow::onTwo},
+}};
+
+QPushButton* button(const Window& window, ControlId id) {
+    for (QPushButton* b : window.widget()->findChildren<QPushButton*>()) {
+        if (controlId(*b) == id) {
+            return b;
+        }
+    }
+    return nullptr;
+}
+
+class CommandTable : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(test::createAndActivate(window)); }
+    RecordingWindow window;
+};
+
+TEST_F(CommandTable, RunsTheBoundHandlerOncePerClick) {
+    QTest::mouseClick(button(window, 2), Qt::LeftButton);
+    QTest::mouseClick(button(window, 1), Qt::LeftButton);
+    QTest::mouseClick(button(window, 2), Qt::LeftButton);
+    const std::vector<Delivered> expected = {
+        {2, Notification::clicked}, {1, Notification::clicked}, {2, Notification::clicked}};
+    EXPECT_EQ(window.handled, expected);
+    EXPECT_TRUE(window.unbound.empty());
+}
+
+TEST_F(CommandTable, AnIdentifierWithoutEntryGoesToDefaultProcessing) {
+    QTest::mouseClick(button(window, 3), Qt::LeftButton);
+    EXPECT_TRUE(window.handled.empty());
+    EXPECT_EQ(window.unbound, (std::vector<Delivered>{{3, Notification::clicked}}));
+}
+
+TEST_F(CommandTable, FieldNotificationsFindNoEntry) {
+    QWidget* edit = window.field->widget();
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClicks(edit, "7");
+    window.field->setText("written");
+    QTest::mouseClick(button(window, 3), Qt::LeftButton);  // takes the focus away
+    const std::vector<Delivered> expected = {{4, Notification::focusGained},
+                                             {4, Notification::changed},
+                                             {4, Notification::changed},
+                                             {4, Notification::focusLost},
+                                             {3, Notification::clicked}};
+    EXPECT_EQ(window.unbound, expected);
+    EXPECT_TRUE(window.handled.empty());
+}
+
+// Answers the close request as told, and notes that it was asked.
+class VotingControl : public Control {
+public:
+    VotingControl(Window& window, ControlId id, bool agrees, std::vector<ControlId>& asked)
+        : Control(window, id, "voter", {0, 0, 10, 10}), agrees_(agrees), asked_(asked) {}
+    bool canClose() override {
+        asked_.push_back(id());
+        return agrees_;
+    }
+
+protected:
+    QWidget* makeWidget(QWidget& parent) override { return new QWidget(&parent); }
+
+private:
+    bool agrees_;
+    std::vector<ControlId>& asked_;
+};
+
+TEST(CloseRequest, AsksEachControlInTurnAndDestroysTheWindow) {
+    std::vector<ControlId> asked;
+    Window window("voting");
+    for (ControlId id : {5, 6, 7}) {
+        window.add<VotingControl>(id, true, asked);
+    }
+    ASSERT_TRUE(test::createAndActivate(window));
+    window.closeRequest();
+    EXPECT_EQ(asked, (std::vector<ControlId>{5, 6, 7}));
+    EXPECT_FALSE(window.widget()->isVisible());
+}
+
+TEST(CloseRequest, ARefusingControlKeepsTheWindow) {
+    std::vector<ControlId> asked;
+    Window window("voting");
+    window.add<VotingControl>(ControlId{5}, true, asked);
+    window.add<VotingControl>(ControlId{6}, false, asked);
+    window.add<VotingControl>(ControlId{7}, true, asked);
+    ASSERT_TRUE(test::createAndActivate(window));
+    window.widget()->close();  // the window system's close request
+    EXPECT_EQ(asked, (std::vector<ControlId>{5, 6}));
+    EXPECT_TRUE(window.widget()->isVisible());
+}
+
+TEST(Creation, NothingIsOnTheScreenBeforeTheSecondStep) {
+    Window window("two steps");
+    Label& label = window.add<Label>(ControlId{1}, "label", Rect{0, 0, 50, 20});
+    EXPECT_EQ(window.widget(), nullptr);
+    EXPECT_EQ(label.widget(), nullptr);
+    ASSERT_EQ(window.create(), CreationFailure::none);
+    ASSERT_NE(label.widget(), nullptr);
+    EXPECT_EQ(label.widget()->parentWidget(), window.widget());
+}
+
+TEST(Creation, ReportsAControlThatCannotBeCreated) {
+    Window window("failing control");
+    window.add<Label>(ControlId{1}, "made", Rect{0, 0, 50, 20});
+    window.add<test::FailingControl>(ControlId{2});
+    EXPECT_EQ(window.create(), CreationFailure::control);
+}
+
+TEST(Creation, ReportsAWindowThatCannotBeCreated) {
+    test::WindowWithoutWidget window;
+    window.add<Label>(ControlId{1}, "never made", Rect{0, 0, 50, 20});
+    EXPECT_EQ(window.create(), CreationFailure::window);
+}
+
+TEST(Creation, TheFirstSizeShowsEveryControlWholeAndResizingMovesNothing) {
+    Window window("sized");
+    Label& far = window.add<Label>(ControlId{1}, "far", Rect{300, 200, 40, 22});
+    ASSERT_TRUE(test::createAndActivate(window));
+    QWidget* widget = window.widget();
+    EXPECT_TRUE(widget->rect().contains(far.widget()->geometry()));
+    widget->resize(100, 80);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(far.widget()->geometry(), QRect(300, 200, 40, 22));
+}
+
+// Siblings stack as the window system stacks them, and neither labels nor group boxes take
+// clicks meant for the field beneath them.
+TEST(Creation, ClicksReachTheFieldUnderAFrameOrALabel) {
+    Window window("stacked");
+    window.add<PushButton>(ControlId{1}, "first", Rect{10, 10, 60, 24});
+    window.add<PushButton>(ControlId{2}, "second", Rect{40, 10, 60, 24});
+    window.add<GroupBox>(ControlId{3}, "frame", Rect{0, 40, 200, 100});
+    window.add<Label>(ControlId{4}, "label", Rect{10, 60, 40, 22});
+    EditField& field = window.add<EditField>(ControlId{5}, Rect{30, 60, 100, 22}, 9);
+    ASSERT_TRUE(test::createAndActivate(window));
+    QWidget* widget = window.widget();
+    EXPECT_EQ(controlId(*widget->childAt(50, 20)), ControlId{1});
+    // Through the window system, which finds the widget under the pointer.
+    QWindow* screenWindow = widget->windowHandle();
+    QTest::mouseClick(screenWindow, Qt::LeftButton, {}, QPoint(35, 70));  // label over field
+    EXPECT_TRUE(field.widget()->hasFocus());
+    QTest::mouseClick(screenWindow, Qt::LeftButton, {}, QPoint(50, 20));
+    EXPECT_FALSE(field.widget()->hasFocus());
+    QTest::mouseClick(screenWindow, Qt::LeftButton, {}, QPoint(100, 70));  // frame over field
+    EXPECT_TRUE(field.widget()->hasFocus());
+}
+
+}  // namespace
+}  // namespace vemol
