@@ -1,0 +1,110 @@
+// The CSV reader and the batch over arbitrary input: every record, however it is cut into
+// pieces, is read the same, and the batch answers each one (but a header) with exactly one
+// well-formed row that repeats its S and R.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/batch.h"
+#include "cli/csv_reader.h"
+#include "core/number_text.h"
+
+namespace {
+
+using vemol::cli::CsvProblem;
+using vemol::cli::CsvReader;
+using vemol::cli::CsvRecord;
+
+constexpr std::size_t kRowFields = 13;  // S, R, eight estimates, N, SE, error
+constexpr std::size_t kNumberFields = 10;
+
+struct OwnedRecord {
+    std::vector<std::string> fields;
+    CsvProblem problem = CsvProblem::none;
+
+    friend bool operator==(const OwnedRecord&, const OwnedRecord&) = default;
+};
+
+[[noreturn]] void fail(const char* what) {
+    std::fprintf(stderr, "batch CSV: %s\n", what);
+    std::abort();
+}
+
+void check(bool ok, const char* what) {
+    if (!ok) {
+        fail(what);
+    }
+}
+
+// Every record of input, fed whole (piece 0) or in pieces of `piece` bytes.
+std::vector<OwnedRecord> readRecords(std::string_view input, std::size_t piece) {
+    std::vector<OwnedRecord> records;
+    CsvReader reader([&records](const CsvRecord& record) {
+        check(!record.fields.empty(), "a record without fields");
+        records.push_back({{record.fields.begin(), record.fields.end()}, record.problem});
+    });
+    if (piece == 0) {
+        reader.feed(input);
+    } else {
+        for (std::size_t at = 0; at < input.size(); at += piece) {
+            reader.feed(input.substr(at, piece));
+        }
+    }
+    reader.finish();
+    return records;
+}
+
+void checkRow(const OwnedRecord& row, const OwnedRecord& record, std::uint64_t& failedRows) {
+    check(row.problem == CsvProblem::none, "a row that is not clean CSV");
+    check(row.fields.size() == kRowFields, "a row without 13 fields");
+    check(row.fields[0] == record.fields[0], "S is not repeated as read");
+    check(row.fields[1] == (record.fields.size() > 1 ? record.fields[1] : ""),
+          "R is not repeated as read");
+    const std::string& error = row.fields[kRowFields - 1];
+    std::size_t numbers = 0;
+    for (std::size_t i = 2; i < 2 + kNumberFields; ++i) {
+        const std::string& field = row.fields[i];
+        numbers += field.empty() ? 0 : 1;
+        check(field.find(' ') == std::string::npos, "a number field with a blank");
+    }
+    check(error.empty() ? numbers == kNumberFields : numbers == 0,
+          "a row with both numbers and an error, or neither");
+    failedRows += error.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+
+    const std::vector<OwnedRecord> records = readRecords(input, 0);
+    check(readRecords(input, 1) == records, "records differ when fed byte by byte");
+    check(readRecords(input, 1 + size % 13) == records, "records differ when fed in pieces");
+    std::vector<OwnedRecord> fromReadCsv;
+    vemol::cli::readCsv(input, [&fromReadCsv](const CsvRecord& record) {
+        fromReadCsv.push_back({{record.fields.begin(), record.fields.end()}, record.problem});
+    });
+    check(fromReadCsv == records, "readCsv differs from CsvReader");
+
+    std::string out;
+    const vemol::cli::BatchCounts counts = vemol::cli::runBatch(input, out);
+    check(out.starts_with(vemol::cli::kBatchHeader), "no header row");
+    const std::size_t skipped = counts.headerSkipped ? 1 : 0;
+    check(!counts.headerSkipped || vemol::parseWholeNumber(records.front().fields[0]).status ==
+                                       vemol::ParseStatus::malformed,
+          "a first record starting with a number taken as a header");
+    check(counts.rows + skipped == records.size(), "not one row for every record");
+
+    const std::vector<OwnedRecord> rows = readRecords(out, 0);
+    check(rows.size() == counts.rows + 1, "the output does not read back as header and rows");
+    std::uint64_t failedRows = 0;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        checkRow(rows[i], records[i - 1 + skipped], failedRows);
+    }
+    check(failedRows == counts.failedRows, "failed rows miscounted");
+    return 0;
+}
