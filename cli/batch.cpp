@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <system_error>
@@ -15,6 +16,7 @@ namespace vemol::cli {
 namespace {
 
 constexpr std::size_t kBlockSize = 64 * 1024;
+constexpr std::size_t kNumberFields = kCaptureClasses + 2;
 constexpr std::string_view kNoNumbers = ",,,,,,,,,,";
 
 // Indexed by CsvProblem.
@@ -53,7 +55,8 @@ std::string_view readWholeNumber(std::string_view field, const FieldMessages& me
 
 // A field as CSV needs it: quoted, with quotes doubled, when it holds a comma, quote or line end.
 void appendField(std::string& out, std::string_view field) {
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    const auto special = [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; };
+    if (std::none_of(field.begin(), field.end(), special)) {
         out += field;
         return;
     }
@@ -142,14 +145,19 @@ std::string_view Batch::computeRow(const CsvRecord& record) {
     if (failure != ComputeFailure::none) {
         return failureMessage(failure);
     }
+    // Gathered first and appended at once: a row is short, and so are its numbers.
+    std::array<char, kNumberFields*(1 + NumberText::kMaxBody)> numbers;
+    char* end = numbers.data();
+    const auto put = [&end](const NumberText& text) {
+        *end++ = ',';
+        end = std::copy(text.body().begin(), text.body().end(), end);
+    };
     for (const Real& estimate : scratch_.estimate) {
-        out_ += ',';
-        out_ += formatFixed(estimate, 10, 4).body();
+        put(formatFixed(estimate, 10, 4));
     }
-    out_ += ',';
-    out_ += formatFixed(scratch_.populationSize, 15, 4).body();
-    out_ += ',';
-    out_ += formatFixed(scratch_.standardError, 15, 4).body();
+    put(formatFixed(scratch_.populationSize, 15, 4));
+    put(formatFixed(scratch_.standardError, 15, 4));
+    out_.append(numbers.data(), end);
     return {};
 }
 
