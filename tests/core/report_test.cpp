@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "allocation_counter.h"
 #include "core/compute.h"
 
 namespace vemol {
@@ -41,7 +42,7 @@ std::string fixture(const char* name) {
 
 // A fresh directory for one test, removed with everything in it afterwards.
 class TempDir {
-  public:
+public:
     TempDir() {
         std::string pattern = (fs::temp_directory_path() / "vemol-report-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) {
@@ -70,14 +71,14 @@ class TempDir {
         return writeReport(record, fd_, "vemolout.txt");
     }
 
-  private:
+private:
     fs::path path_;
     int fd_ = -1;
 };
 
 // Makes the current directory `dir` for as long as it lives.
 class CurrentDirectory {
-  public:
+public:
     explicit CurrentDirectory(const fs::path& dir) : previous_(fs::current_path()) {
         fs::current_path(dir);
     }
@@ -85,7 +86,7 @@ class CurrentDirectory {
     CurrentDirectory& operator=(const CurrentDirectory&) = delete;
     ~CurrentDirectory() { fs::current_path(previous_); }
 
-  private:
+private:
     fs::path previous_;
 };
 
@@ -94,7 +95,7 @@ class CurrentDirectory {
 // the file-system user id away from 0 also drops the file capabilities). Without root it does
 // nothing: the permission bits already apply to the user's own files.
 class UnprivilegedFileAccess {
-  public:
+public:
     static constexpr uid_t kNobody = 65534;
 
     // Whom the files of such a test should belong to, so that only their mode bits refuse.
@@ -118,7 +119,7 @@ class UnprivilegedFileAccess {
 
     bool works() const { return works_; }
 
-  private:
+private:
     bool switched_ = false;
     bool works_ = true;
 };
@@ -132,7 +133,7 @@ void ownedWithMode(const fs::path& path, mode_t mode) {
 // Files cannot grow past `bytes` while this lives; a write beyond fails with EFBIG (the signal
 // the kernel would send with it is ignored). A real file that stops growing, like a full disk.
 class FileSizeLimit {
-  public:
+public:
     explicit FileSizeLimit(rlim_t bytes) {
         ::getrlimit(RLIMIT_FSIZE, &previous_);
         previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
@@ -147,7 +148,7 @@ class FileSizeLimit {
         std::signal(SIGXFSZ, previousHandler_);
     }
 
-  private:
+private:
     rlimit previous_ = {};
     void (*previousHandler_)(int) = nullptr;
 };
@@ -226,6 +227,18 @@ TEST(ReportFile, TwoReportsWithoutComputeAreIdenticalAndLeaveTheRecordAlone) {
     ASSERT_TRUE(dir.write(record).ok());
     EXPECT_EQ(readFile(dir.report()), first);
     EXPECT_EQ(record, before);
+}
+
+TEST(ReportFile, AllocatesNothing) {
+    const CaptureRecord record = computed(kWide);
+    const TempDir dir;
+    const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    bool written = false;
+    const std::size_t allocations = test::countAllocations(
+        [&] { written = dir.write(record).ok() && writeReportToFd(record, devNull).ok(); });
+    ::close(devNull);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(allocations, 0U);
 }
 
 // Every write(2) is one message on a packet socket, so the block sizes can be seen: full blocks
