@@ -32,8 +32,6 @@ bool Control::create(QWidget& parent) {
     if (!accessibleName_.empty()) {
         widget->setAccessibleName(fromCodePage(accessibleName_));
     }
-    // Siblings stack as the window system stacks them: the first made lies on top.
-    widget->lower();
     widget->show();
     widget_ = widget;
     attached_ = true;

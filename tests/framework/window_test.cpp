@@ -175,18 +175,16 @@ TEST(Creation, TheFirstSizeShowsEveryControlWholeAndResizingMovesNothing) {
     EXPECT_EQ(far.widget()->geometry(), QRect(300, 200, 40, 22));
 }
 
-// Siblings stack as the window system stacks them, and neither labels nor group boxes take
-// clicks meant for the field beneath them.
+// Neither labels nor group boxes take clicks meant for the field beneath them.
 TEST(Creation, ClicksReachTheFieldUnderAFrameOrALabel) {
     Window window("stacked");
-    window.add<PushButton>(ControlId{1}, "first", Rect{10, 10, 60, 24});
-    window.add<PushButton>(ControlId{2}, "second", Rect{40, 10, 60, 24});
+    window.add<PushButton>(ControlId{1}, "elsewhere", Rect{10, 10, 60, 24});
+    EditField& field = window.add<EditField>(ControlId{5}, Rect{30, 60, 100, 22}, 9);
+    // Made later, so they lie above the field.
     window.add<GroupBox>(ControlId{3}, "frame", Rect{0, 40, 200, 100});
     window.add<Label>(ControlId{4}, "label", Rect{10, 60, 40, 22});
-    EditField& field = window.add<EditField>(ControlId{5}, Rect{30, 60, 100, 22}, 9);
     ASSERT_TRUE(test::createAndActivate(window));
     QWidget* widget = window.widget();
-    EXPECT_EQ(controlId(*widget->childAt(50, 20)), ControlId{1});
     // Through the window system, which finds the widget under the pointer.
     QWindow* screenWindow = widget->windowHandle();
     QTest::mouseClick(screenWindow, Qt::LeftButton, {}, QPoint(35, 70));  // label over field

@@ -1,0 +1,217 @@
+// The main window as it stands on the screen, read back from its real widgets.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <array>
+#include <map>
+#include <string>
+
+#include "tests/framework/test_window.h"
+#include "tests/ui/window_access.h"
+#include "ui/capture_record_instance.h"
+#include "ui/main_window.h"
+
+namespace vemol {
+namespace {
+
+enum class Kind { button, label, field, frame };
+
+struct Expected {
+    Kind kind;
+    ControlId id;
+    const char* text;  // UTF-8
+    int x, y, width, height;
+    int limit;
+};
+
+// clang-format off
+constexpr std::array<Expected, 41> kLayout = {{
+    {Kind::button, 101, "Compute",         340,  90, 100,  24, 0},
+    {Kind::button, 102, "Print into file", 340, 120, 100,  24, 0},
+    {Kind::button, 170, "Clear All",       340, 150, 100,  24, 0},
+    {Kind::button, 171, "Close",           340, 230, 100,  24, 0},
+    {Kind::button, 172, "Help",            340, 180, 100,  24, 0},
+    {Kind::label,  103, "Vemol for Windows 1.0 \u00A9 the Vemol authors", 20, 5, 420, 22, 0},
+    {Kind::label,  104, "S =",              70,  35,  20,  22, 0},
+    {Kind::label,  105, "R =",             170,  35,  20,  22, 0},
+    {Kind::label,  106, "1 x",              60,  90,  40,  22, 0},
+    {Kind::label,  107, "2 x",              60, 115,  40,  22, 0},
+    {Kind::label,  108, "3 x",              60, 140,  40,  22, 0},
+    {Kind::label,  109, "4 x",              60, 165,  40,  22, 0},
+    {Kind::label,  113, "5 x",              60, 190,  40,  22, 0},
+    {Kind::label,  114, "6 x",              60, 215,  40,  22, 0},
+    {Kind::label,  115, "7 x",              60, 240,  40,  22, 0},
+    {Kind::label,  116, "8 x",              60, 265,  40,  22, 0},
+    {Kind::label,  110, "Captured",         20,  65, 100,  22, 0},
+    {Kind::label,  111, "N =",              60, 300,  40,  22, 0},
+    {Kind::label,  112, "SE =",             58, 325,  40,  22, 0},
+    {Kind::field,  120, "",                100,  35,  60,  22, 9},
+    {Kind::field,  121, "",                200,  35,  60,  22, 9},
+    {Kind::field,  122, "",                100,  90,  60,  22, 9},
+    {Kind::field,  123, "",                100, 115,  60,  22, 9},
+    {Kind::field,  124, "",                100, 140,  60,  22, 9},
+    {Kind::field,  125, "",                100, 165,  60,  22, 9},
+    {Kind::field,  132, "",                100, 190,  60,  22, 9},
+    {Kind::field,  133, "",                100, 215,  60,  22, 9},
+    {Kind::field,  134, "",                100, 240,  60,  22, 9},
+    {Kind::field,  135, "",                100, 265,  60,  22, 9},
+    {Kind::field,  126, "",                190,  90, 135,  22, 9},
+    {Kind::field,  127, "",                190, 115, 135,  22, 9},
+    {Kind::field,  128, "",                190, 140, 135,  22, 9},
+    {Kind::field,  129, "",                190, 165, 135,  22, 9},
+    {Kind::field,  136, "",                190, 190, 135,  22, 9},
+    {Kind::field,  137, "",                190, 215, 135,  22, 9},
+    {Kind::field,  138, "",                190, 240, 135,  22, 9},
+    {Kind::field,  139, "",                190, 265, 135,  22, 9},
+    {Kind::field,  130, "",                 90, 300, 140,  22, 19},
+    {Kind::field,  131, "",                 90, 325, 140,  22, 19},
+    {Kind::frame,  150, "Observed",         90,  70,  80, 225, 0},
+    {Kind::frame,  151, "Estimated",       180,  70, 155, 225, 0},
+}};
+// clang-format on
+
+// The text a control shows, whatever its kind.
+QString shownText(QWidget& widget) {
+    if (auto* button = qobject_cast<QPushButton*>(&widget)) {
+        return button->text();
+    }
+    if (auto* label = qobject_cast<QLabel*>(&widget)) {
+        return label->text();
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(&widget)) {
+        return edit->text();
+    }
+    if (auto* frame = qobject_cast<QGroupBox*>(&widget)) {
+        return frame->title();
+    }
+    return {};
+}
+
+bool isKind(Kind kind, QWidget& widget) {
+    switch (kind) {
+        case Kind::button:
+            return qobject_cast<QPushButton*>(&widget) != nullptr;
+        case Kind::label:
+            return qobject_cast<QLabel*>(&widget) != nullptr;
+        case Kind::field:
+            return qobject_cast<QLineEdit*>(&widget) != nullptr;
+        case Kind::frame:
+            return qobject_cast<QGroupBox*>(&widget) != nullptr;
+    }
+    return false;
+}
+
+class MainWindowLayout : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(test::createAndActivate(window)); }
+
+    // The window's child widgets in the order in which they were made.
+    QList<QWidget*> children() const {
+        return window.widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    }
+
+    MainWindow window;
+};
+
+TEST_F(MainWindowLayout, HasTheFortyOneControlsInOrderAtTheirPlaces) {
+    const QList<QWidget*> widgets = children();
+    ASSERT_EQ(widgets.size(), static_cast<qsizetype>(kLayout.size()));
+    for (std::size_t i = 0; i < kLayout.size(); ++i) {
+        const Expected& expected = kLayout[i];
+        QWidget& widget = *widgets[static_cast<qsizetype>(i)];
+        SCOPED_TRACE("control " + std::to_string(i + 1) + ", identifier " +
+                     std::to_string(expected.id));
+        EXPECT_TRUE(isKind(expected.kind, widget));
+        EXPECT_EQ(controlId(widget), expected.id);
+        EXPECT_EQ(shownText(widget), QString::fromUtf8(expected.text));
+        EXPECT_EQ(widget.geometry(),
+                  QRect(expected.x, expected.y, expected.width, expected.height));
+        EXPECT_TRUE(widget.isVisible());
+        EXPECT_TRUE(widget.isEnabled());
+    }
+}
+
+TEST_F(MainWindowLayout, EveryFieldTakesTypingUpToItsLimit) {
+    for (const Expected& expected : kLayout) {
+        if (expected.kind != Kind::field) {
+            continue;
+        }
+        SCOPED_TRACE("field " + std::to_string(expected.id));
+        QLineEdit* edit = test::field(window, expected.id);
+        ASSERT_NE(edit, nullptr);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClicks(edit, "12345678901234567890");
+        EXPECT_EQ(edit->text(), QString("12345678901234567890").left(expected.limit));
+    }
+}
+
+TEST_F(MainWindowLayout, TheWindowIsTitledHasNoMenuAndShowsEveryControlWhole) {
+    QWidget* widget = window.widget();
+    EXPECT_EQ(widget->windowTitle(), "Vemol for Windows 1.0");
+    EXPECT_TRUE(widget->findChildren<QMenuBar*>().isEmpty());
+    EXPECT_GE(widget->width(), 460);
+    EXPECT_GE(widget->height(), 370);
+    for (QWidget* child : children()) {
+        EXPECT_TRUE(widget->rect().contains(child->geometry())) << controlId(*child);
+    }
+}
+
+TEST_F(MainWindowLayout, ResizingMovesNothing) {
+    std::map<ControlId, QRect> before;
+    for (QWidget* child : children()) {
+        before[controlId(*child)] = child->geometry();
+    }
+    for (const QSize size : {QSize(200, 150), QSize(900, 700)}) {
+        window.widget()->resize(size);
+        QCoreApplication::processEvents();
+        for (QWidget* child : children()) {
+            EXPECT_EQ(child->geometry(), before[controlId(*child)]) << controlId(*child);
+        }
+    }
+}
+
+TEST_F(MainWindowLayout, TypingIntoTheFieldsRunsNoCommand) {
+    for (const Expected& expected : kLayout) {
+        if (expected.kind == Kind::field) {
+            test::enter(window, expected.id, "7");
+        }
+    }
+    EXPECT_EQ(captureRecord(), CaptureRecord{});
+    EXPECT_EQ(test::field(window, 126)->text(), "7");
+}
+
+// What assistive technology hears: each field named after its label, each button its caption.
+TEST_F(MainWindowLayout, FieldsAndButtonsHaveAccessibleNames) {
+    std::map<ControlId, QString> expectedNames = {
+        {120, "S"},         {121, "R"},       {130, "N"},
+        {131, "SE"},        {101, "Compute"}, {102, "Print into file"},
+        {170, "Clear All"}, {171, "Close"},   {172, "Help"}};
+    const std::array<ControlId, 8> observedIds = {122, 123, 124, 125, 132, 133, 134, 135};
+    const std::array<ControlId, 8> estimateIds = {126, 127, 128, 129, 136, 137, 138, 139};
+    for (int k = 1; k <= 8; ++k) {
+        expectedNames[observedIds[k - 1]] = QString("Captured %1 x, observed").arg(k);
+        expectedNames[estimateIds[k - 1]] = QString("Captured %1 x, estimated").arg(k);
+    }
+
+    QAccessibleInterface* windowAccess = QAccessible::queryAccessibleInterface(window.widget());
+    ASSERT_NE(windowAccess, nullptr);
+    std::map<ControlId, QString> heard;
+    for (int i = 0; i < windowAccess->childCount(); ++i) {
+        QAccessibleInterface* child = windowAccess->child(i);
+        ASSERT_NE(child, nullptr);
+        const QAccessible::Role role = child->role();
+        if (role == QAccessible::EditableText || role == QAccessible::PushButton) {
+            heard[controlId(*qobject_cast<QWidget*>(child->object()))] =
+                child->text(QAccessible::Name);
+        }
+    }
+    EXPECT_EQ(heard, expectedNames);
+}
+
+}  // namespace
+}  // namespace vemol

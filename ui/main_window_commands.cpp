@@ -1,0 +1,105 @@
+#include <span>
+#include <string_view>
+
+#include "core/compute.h"
+#include "core/failure.h"
+#include "core/report.h"
+#include "framework/editor.h"
+#include "framework/message_box.h"
+#include "ui/capture_record_instance.h"
+#include "ui/main_window.h"
+
+namespace vemol {
+namespace {
+
+constexpr std::string_view kHelpFileName = "help.txt";
+
+// Maximum counts of the reads, terminating null included.
+constexpr std::size_t kWholeNumberCount = 10;
+constexpr std::size_t kObservedCount = 5;
+
+std::string_view read(const EditField& field, std::span<char> buffer) {
+    return {buffer.data(), field.getText(buffer)};
+}
+
+}  // namespace
+
+const std::array<CommandEntry<MainWindow>, 5> MainWindow::commandTable = {{
+    {101, &MainWindow::onCompute},
+    {102, &MainWindow::onPrintIntoFile},
+    {170, &MainWindow::onClearAll},
+    {171, &MainWindow::onClose},
+    {172, &MainWindow::onHelp},
+}};
+
+const std::array<MainWindow::FieldReference, 20> MainWindow::declaredFields = {
+    &MainWindow::sEdit,         &MainWindow::rEdit,         &MainWindow::observedEdit1,
+    &MainWindow::observedEdit2, &MainWindow::observedEdit3, &MainWindow::observedEdit4,
+    &MainWindow::estimateEdit1, &MainWindow::estimateEdit2, &MainWindow::estimateEdit3,
+    &MainWindow::estimateEdit4, &MainWindow::nEdit,         &MainWindow::seEdit,
+    &MainWindow::observedEdit5, &MainWindow::observedEdit6, &MainWindow::observedEdit7,
+    &MainWindow::observedEdit8, &MainWindow::estimateEdit5, &MainWindow::estimateEdit6,
+    &MainWindow::estimateEdit7, &MainWindow::estimateEdit8,
+};
+
+const std::array<MainWindow::FieldReference, 8> MainWindow::observedFields = {
+    &MainWindow::observedEdit1, &MainWindow::observedEdit2, &MainWindow::observedEdit3,
+    &MainWindow::observedEdit4, &MainWindow::observedEdit5, &MainWindow::observedEdit6,
+    &MainWindow::observedEdit7, &MainWindow::observedEdit8,
+};
+
+const std::array<MainWindow::FieldReference, 8> MainWindow::estimateFields = {
+    &MainWindow::estimateEdit1, &MainWindow::estimateEdit2, &MainWindow::estimateEdit3,
+    &MainWindow::estimateEdit4, &MainWindow::estimateEdit5, &MainWindow::estimateEdit6,
+    &MainWindow::estimateEdit7, &MainWindow::estimateEdit8,
+};
+
+void MainWindow::onCompute(CommandMessage& /*message*/) {
+    std::array<char, kWholeNumberCount> s{};
+    std::array<char, kWholeNumberCount> r{};
+    std::array<std::array<char, kObservedCount>, kCaptureClasses> observed{};
+    EnteredTexts texts{read(*sEdit, s), read(*rEdit, r), {}};
+    for (std::size_t k = 0; k < observedFields.size(); ++k) {
+        texts.observed[k] = read(*(this->*observedFields[k]), observed[k]);
+    }
+
+    CaptureRecord& record = captureRecord();
+    // All or nothing: a refused Compute leaves the record and every field as they were.
+    const ComputeFailure failure = compute(record, texts);
+    if (failure != ComputeFailure::none) {
+        showMessageBox(this, failureMessage(failure), kProgramTitle, MessageIcon::warning,
+                       MessageButtons::ok);
+        return;
+    }
+    for (std::size_t k = 0; k < estimateFields.size(); ++k) {
+        (this->*estimateFields[k])->setText(record.estimateText[k].view());
+    }
+    nEdit->setText(record.nText.view());
+    seEdit->setText(record.seText.view());
+}
+
+void MainWindow::onPrintIntoFile(CommandMessage& /*message*/) {
+    const ReportResult result = writeReport(captureRecord());
+    if (!result.ok()) {
+        showMessageBox(this, describeReportFailure(result), kProgramTitle, MessageIcon::warning,
+                       MessageButtons::ok);
+        return;
+    }
+    startEditor(kReportFileName);
+}
+
+void MainWindow::onClearAll(CommandMessage& /*message*/) {
+    for (const FieldReference field : declaredFields) {
+        (this->*field)->setText({});
+    }
+}
+
+void MainWindow::onHelp(CommandMessage& /*message*/) {
+    startEditor(kHelpFileName);
+}
+
+void MainWindow::onClose(CommandMessage& /*message*/) {
+    closeRequest();
+}
+
+}  // namespace vemol
