@@ -54,12 +54,11 @@ std::uint64_t integerSquareRoot(u128 n) {
     std::uint64_t remainder = 0;
     for (int i = kPairs - 1; i >= 0; --i) {
         remainder = (remainder << 2) | static_cast<std::uint64_t>((n >> (2 * i)) & 3);
+        // Without a branch: whether the next bit is 1 is as good as random.
         const std::uint64_t trial = (root << 2) | 1;
-        root <<= 1;
-        if (remainder >= trial) {
-            remainder -= trial;
-            root |= 1;
-        }
+        const std::uint64_t bit = remainder >= trial ? 1 : 0;
+        remainder -= trial & (0 - bit);
+        root = (root << 1) | bit;
     }
     return root;
 }
