@@ -1,0 +1,107 @@
+# Sourced by the smoke tests: a private X server, the real program in a scratch directory, and
+# xdotool to use its window as a person would. Every wait is bounded; everything started here is
+# ended on exit.
+set -euo pipefail
+
+readonly title_pattern='^Vemol for Windows 1\.0$'
+
+skip() {
+    echo "skipped: $*"
+    exit 77
+}
+for tool in Xvfb xdotool; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed"
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+program_pid=""
+cleanup() {
+    if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAILED: $*" >&2
+    if [ -s "$work/program.log" ]; then
+        echo "--- the program's output:" >&2
+        cat "$work/program.log" >&2
+    fi
+    exit 1
+}
+
+# Runs the command until it succeeds, for at most $1 tenths of a second.
+wait_until() {
+    local tenths=$1
+    shift
+    for ((i = 0; i < tenths; i++)); do
+        if "$@"; then return 0; fi
+        sleep 0.1
+    done
+    return 1
+}
+
+x_answers() { xdotool getmouselocation >/dev/null 2>&1; }
+
+# An X server on the first free display from :90 on.
+start_x() {
+    local n
+    for n in $(seq 90 160); do
+        if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then continue; fi
+        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+        xvfb_pid=$!
+        export DISPLAY=":$n"
+        # A server that lost the display to another one ends at once; ours stays.
+        if wait_until 100 x_answers && kill -0 "$xvfb_pid" 2>/dev/null; then return 0; fi
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+        xvfb_pid=""
+    done
+    fail "no free X display"
+}
+
+# Starts the program in the scratch directory, with nothing of Qt's test settings.
+start_program() {
+    mkdir -m 700 -p "$work/runtime"
+    (cd "$work" && exec env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$work/runtime" "$@") \
+        >"$work/program.log" 2>&1 &
+    program_pid=$!
+}
+
+main_window() { xdotool search --onlyvisible --name "$title_pattern" 2>/dev/null | head -n 1; }
+window_shown() { [ -n "$(main_window)" ]; }
+
+# Waits for the main window and gives it the keyboard, as a window manager would on a click.
+wait_for_window() {
+    wait_until 150 window_shown || fail "no window titled \"Vemol for Windows 1.0\" appeared"
+    window=$(main_window)
+    timeout 5 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
+    sleep 0.3
+}
+
+# Clicks at x y in the window's client area.
+click() {
+    xdotool mousemove --window "$window" "$1" "$2" click 1
+    sleep 0.3
+}
+
+# Clicks into the field at x y and types text.
+type_into() {
+    click "$1" "$2"
+    xdotool type --delay 40 "$3"
+    sleep 0.2
+}
+
+program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
+
+# Waits for the program to end and checks its exit code.
+expect_exit() {
+    wait_until 100 program_ended || fail "the program did not end"
+    local code=0
+    wait "$program_pid" || code=$?
+    program_pid=""
+    [ "$code" -eq "$1" ] || fail "exit code $code, expected $1"
+}
