@@ -70,6 +70,8 @@ int main(int argc, char** argv) {
     const vemol::SweepResult result = vemol::sweep(sMin, sMax, jobs);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
 
+    // The time first, so that the checksum stays the last line even with both streams together.
+    std::fprintf(stderr, "%.1f s on %u threads\n", elapsed.count(), jobs);
     const std::uint64_t pairs = static_cast<std::uint64_t>(sMax - sMin + 1) << 16;
     std::printf("S %d..%d, R %d..%d: %" PRIu64 " pairs\n", sMin, sMax, vemol::kWholeMin,
                 vemol::kWholeMax, pairs);
@@ -77,8 +79,6 @@ int main(int argc, char** argv) {
     for (const auto& [kind, count] : countsByKind(result.counts)) {
         std::printf("%.*s %" PRIu64 "\n", static_cast<int>(kind.size()), kind.data(), count);
     }
-    std::fflush(stdout);
-    std::fprintf(stderr, "%.1f s on %u threads\n", elapsed.count(), jobs);
     std::printf("checksum %016" PRIx64 "\n", result.checksum);
     return 0;
 }
