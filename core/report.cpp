@@ -7,7 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <cstddef>
-#include <system_error>
+#include <cstring>
 
 #include "core/number_text.h"
 
@@ -200,7 +200,9 @@ std::string describeReportFailure(const ReportResult& result, std::string_view f
     std::string text(kFailedAction[static_cast<std::size_t>(result.failedStep)]);
     text += fileName;
     text += ": ";
-    text += std::generic_category().message(result.osError);
+    // The reason in English whatever the locale: the window shows it as a single-byte text.
+    const char* reason = ::strerrordesc_np(result.osError);
+    text += reason != nullptr ? reason : "Unknown error";
     return text;
 }
 
