@@ -75,33 +75,30 @@ struct DecimalDigits {
 // Writes `length` positions of the digit string from position `first` on (position k is digit
 // k, counting from 1): 0 before the first digit and after the last one kept.
 char* writePositions(const DecimalDigits& number, int first, int length, char* out) {
-    const int end = first + length;
-    const int digitsFrom = std::clamp(1, first, end);
-    const int digitsTo = std::clamp(number.count + 1, digitsFrom, end);
-    out = std::fill_n(out, digitsFrom - first, '0');
-    out =
-        std::copy(number.digits.data() + digitsFrom - 1, number.digits.data() + digitsTo - 1, out);
-    return std::fill_n(out, end - digitsTo, '0');
+    for (int k = first; k < first + length; ++k) {
+        *out++ = k >= 1 && k <= number.count ? number.digits[k - 1] : '0';
+    }
+    return out;
 }
 
 constexpr int kMaxPower = 38;
 
-std::array<Real, kMaxPower + 1> buildPowersOfTen() {
+std::array<Divisor, kMaxPower + 1> buildPowersOfTen() {
     const Real ten = Real::fromInt(10);
-    std::array<Real, kMaxPower + 1> powers{};
+    std::array<Divisor, kMaxPower + 1> powers{};
     for (int n = 0; n <= kMaxPower; ++n) {
         const PowerOfTenEntry& entry = kPowerOfTenTable[n / 4];
         Real power = Real::fromParts(false, entry.exponentField, entry.significand);
         for (int i = 0; i < n % 4; ++i) {
             power = multiply(power, ten).value;
         }
-        powers[n] = power;
+        powers[n] = Divisor(power);
     }
     return powers;
 }
 
 // Built when the program starts; nothing formats a number before that.
-const std::array<Real, kMaxPower + 1> kPowersOfTen = buildPowersOfTen();
+const std::array<Divisor, kMaxPower + 1> kPowersOfTen = buildPowersOfTen();
 
 // The decimal exponent estimated from the binary one: floor((77 (e - 128) + 5) / 256), the
 // shift being a floor division also for negative numbers.
@@ -113,7 +110,7 @@ int estimateDecimalExponent(std::uint8_t exponentField) {
 // One rounded operation brings the magnitude near [1, 10).
 Real scaleByPowerOfTen(Real magnitude, int d) {
     if (d > 0) {
-        return divide(magnitude, powerOfTen(d)).value;
+        return divide(magnitude, kPowersOfTen[static_cast<std::size_t>(d)]).value;
     }
     if (d < 0) {
         return multiply(magnitude, powerOfTen(-d)).value;
@@ -121,7 +118,9 @@ Real scaleByPowerOfTen(Real magnitude, int d) {
     return magnitude;
 }
 
-void cutDigits(Real value, DecimalDigits& number) {
+// Cuts the twelve digits, or only as many as stage B will look at: down to the one after the
+// last decimal place.
+void cutDigits(Real value, int decimals, DecimalDigits& number) {
     number.count = static_cast<int>(number.digits.size());
     if (value.isZero()) {
         number.digits.fill('0');
@@ -144,7 +143,8 @@ void cutDigits(Real value, DecimalDigits& number) {
     const std::uint64_t fixedPoint = y.significand() << (kPoint - fractionBits);
     std::uint64_t fraction = fixedPoint & mask;
     number.digits[0] = static_cast<char>('0' + (fixedPoint >> kPoint));
-    for (std::size_t i = 1; i < number.digits.size(); ++i) {
+    const int looked = std::clamp(number.exponent + decimals + 2, 1, number.count);
+    for (int i = 1; i < looked; ++i) {
         fraction *= 10;
         number.digits[i] = static_cast<char>('0' + (fraction >> kPoint));
         fraction &= mask;
@@ -207,13 +207,13 @@ ParsedWholeNumber parseWholeNumber(std::string_view text) {
 
 Real powerOfTen(int n) {
     assert(n >= 0 && n <= kMaxPower);
-    return kPowersOfTen[static_cast<std::size_t>(n)];
+    return kPowersOfTen[static_cast<std::size_t>(n)].value();
 }
 
 NumberText formatFixed(Real value, std::size_t width, int decimals) {
     decimals = std::clamp(decimals, 0, 11);
     DecimalDigits number;
-    cutDigits(value, number);
+    cutDigits(value, decimals, number);
     retainDigits(number, decimals);
 
     // Stage C: the sign even when every digit shown is 0, the integer part, the decimals.

@@ -166,6 +166,35 @@ RealResult divide(Real a, Real b) {
     return finish(a.isNegative() != b.isNegative(), exponent, roundHalfUp(quotient, 1));
 }
 
+Divisor::Divisor(Real value) : value_(value) {
+    if (!value.isZero()) {
+        reciprocal_ = static_cast<std::uint64_t>((u128{1} << 80) / value.significand());
+    }
+}
+
+// a x 2^80/b less a x m is below a < 2^40, so shifted down by 39 or 40 places the estimate is at
+// most two units low; the remainder tells how many.
+RealResult divide(Real a, const Divisor& b) {
+    const Real divisor = b.value();
+    if (divisor.isZero()) {
+        return {Real{}, RealError::divisionByZero};
+    }
+    if (a.isZero()) {
+        return {};
+    }
+    const int below = a.significand() < divisor.significand() ? 1 : 0;
+    const int shift = Real::kSignificandBits + below;
+    std::uint64_t quotient =
+        static_cast<std::uint64_t>((u128{a.significand()} * b.reciprocal_) >> (80 - shift));
+    u128 remainder = (u128{a.significand()} << shift) - u128{quotient} * divisor.significand();
+    while (remainder >= divisor.significand()) {
+        remainder -= divisor.significand();
+        ++quotient;
+    }
+    const int exponent = a.exponentField() - divisor.exponentField() + Real::kBias - below;
+    return finish(a.isNegative() != divisor.isNegative(), exponent, roundHalfUp(quotient, 1));
+}
+
 // The radicand is the significand shifted to 81 or 82 bits, so that the power of two left over
 // is even and the integer root has 41 bits. A root of such an even radicand never lies exactly
 // halfway, so the truncated root's last bit rounds it to nearest.

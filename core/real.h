@@ -74,7 +74,22 @@ RealResult add(Real a, Real b);
 RealResult subtract(Real a, Real b);
 RealResult multiply(Real a, Real b);
 RealResult divide(Real a, Real b);
+RealResult divide(Real a, const class Divisor& b);
 RealResult squareRoot(Real a);
+
+// A divisor prepared for many divisions: with its reciprocal the quotient takes two
+// multiplications instead of a long division, and comes out exactly as divide(a, value()).
+class Divisor {
+public:
+    Divisor() = default;
+    explicit Divisor(Real value);
+    Real value() const { return value_; }
+
+private:
+    friend RealResult divide(Real a, const Divisor& b);
+    Real value_;
+    std::uint64_t reciprocal_ = 0;  // floor(2^80 / significand); 0 for zero
+};
 
 // Total order on values (+0 is the one zero): negative, zero or positive as a <, == or > b.
 int compare(Real a, Real b);

@@ -332,5 +332,35 @@ TEST(RealNegate, ZeroStaysPositive) {
     EXPECT_EQ(kOne.negated().negated(), kOne);
 }
 
+// The prepared divisor must give divide()'s bits on every path: the estimate low by 0, 1 or 2
+// units, the dividend above or below the divisor, the range ends.
+TEST(RealDivisor, GivesExactlyWhatDivideGives) {
+    std::uint64_t state = 0x9E3779B97F4A7C15u;
+    const auto nextSignificand = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return kHidden | (state & Real::kFractionMask);
+    };
+    for (int i = 0; i < 2000; ++i) {
+        const Real b =
+            Bits{static_cast<int>(1 + state % 255), nextSignificand(), i % 3 == 0}.real();
+        const Divisor prepared(b);
+        for (int j = 0; j < 50; ++j) {
+            const std::uint64_t significand =
+                j == 0 ? kHidden
+                       : (j == 1 ? kAllOnes : (j == 2 ? b.significand() : nextSignificand()));
+            const Real a =
+                Bits{static_cast<int>(1 + (state >> 20) % 255), significand, j % 2 == 0}.real();
+            const RealResult expected = divide(a, b);
+            const RealResult got = divide(a, prepared);
+            ASSERT_EQ(got.error, expected.error) << describe(a) << " / " << describe(b);
+            ASSERT_EQ(got.value, expected.value) << describe(a) << " / " << describe(b);
+        }
+    }
+    EXPECT_EQ(divide(kOne, Divisor(Real{})).error, RealError::divisionByZero);
+    EXPECT_TRUE(divide(Real{}, Divisor(kOne)).value.isZero());
+}
+
 }  // namespace
 }  // namespace vemol
