@@ -3,35 +3,10 @@
 #include <array>
 #include <cstdint>
 
+#include "core/code_page.h"
+
 namespace vemol::cli {
 namespace {
-
-// An unassigned byte reads as the replacement character, which no byte stands for.
-constexpr char32_t kUnassigned = 0xFFFD;
-
-// The characters of bytes 0x80 to 0x9F; every other byte stands for the code point of its value.
-constexpr std::array<char32_t, 32> kHighControls = {
-    0x20AC,      kUnassigned, 0x201A, 0x0192, 0x201E, 0x2026,      0x2020, 0x2021,
-    0x02C6,      0x2030,      0x0160, 0x2039, 0x0152, kUnassigned, 0x017D, kUnassigned,
-    kUnassigned, 0x2018,      0x2019, 0x201C, 0x201D, 0x2022,      0x2013, 0x2014,
-    0x02DC,      0x2122,      0x0161, 0x203A, 0x0153, kUnassigned, 0x017E, 0x0178,
-};
-
-char32_t characterOf(unsigned char byte) {
-    return byte >= 0x80 && byte <= 0x9F ? kHighControls[byte - 0x80] : char32_t{byte};
-}
-
-char byteFor(char32_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-        return static_cast<char>(c);
-    }
-    for (std::size_t i = 0; i < kHighControls.size(); ++i) {
-        if (kHighControls[i] == c && c != kUnassigned) {
-            return static_cast<char>(0x80 + i);
-        }
-    }
-    return '?';
-}
 
 struct Decoded {
     char32_t character = 0;
@@ -104,7 +79,7 @@ Windows1252Text toWindows1252(std::string_view utf8) {
             text.bytes += '?';
             utf8.remove_prefix(1);
         } else {
-            text.bytes += byteFor(decoded.character);
+            text.bytes += byteOfCharacter(decoded.character);
             utf8.remove_prefix(decoded.length);
         }
     }
@@ -114,7 +89,7 @@ Windows1252Text toWindows1252(std::string_view utf8) {
 std::string fromWindows1252(std::string_view bytes) {
     std::string utf8;
     for (const char byte : bytes) {
-        appendUtf8(utf8, characterOf(static_cast<unsigned char>(byte)));
+        appendUtf8(utf8, characterOfByte(static_cast<unsigned char>(byte)));
     }
     return utf8;
 }
