@@ -13,7 +13,7 @@
 namespace {
 
 class HelpText : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         std::ifstream file(VEMOL_HELP_TEXT, std::ios::binary);
         ASSERT_TRUE(file) << "cannot open " << VEMOL_HELP_TEXT;
