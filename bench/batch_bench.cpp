@@ -9,10 +9,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "bench/timing_reporter.h"
 #include "cli/batch.h"
 #include "cli/csv_reader.h"
 
@@ -171,53 +172,22 @@ void doubleBatch(benchmark::State& state) {
 BENCHMARK(vemolBatch)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(doubleBatch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The console report, then the rows per second of each and the batch's time as a ratio to the
-// double baseline of this run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    using ConsoleReporter::ConsoleReporter;
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if ((single || median) && !run.error_occurred) {
-                seconds_[run.run_name.function_name] =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            }
-        }
+// The rows per second of each, and the batch's time as a ratio to the double baseline of this run.
+void printRatio(const vemol::bench::TimingReporter& reporter) {
+    const std::optional<double> vemol = reporter.seconds("vemolBatch");
+    const std::optional<double> baseline = reporter.seconds("doubleBatch");
+    if (!vemol || !baseline) {
+        return;
     }
-
-    void printRatio() const {
-        const auto vemol = seconds_.find("vemolBatch");
-        const auto baseline = seconds_.find("doubleBatch");
-        if (vemol == seconds_.end() || baseline == seconds_.end()) {
-            return;
-        }
-        std::printf(
-            "vemolBatch: %.2f million rows/s; doubleBatch: %.2f million rows/s; "
-            "vemolBatch takes %.2fx the double baseline's time\n",
-            kRows / vemol->second / 1e6, kRows / baseline->second / 1e6,
-            vemol->second / baseline->second);
-    }
-
-private:
-    std::map<std::string, double> seconds_;
-};
+    std::printf(
+        "vemolBatch: %.2f million rows/s; doubleBatch: %.2f million rows/s; "
+        "vemolBatch takes %.2fx the double baseline's time\n",
+        kRows / *vemol / 1e6, kRows / *baseline / 1e6, *vemol / *baseline);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
     input();  // written before any timing
-    RatioReporter reporter(isatty(STDOUT_FILENO) != 0 ? RatioReporter::OO_Defaults
-                                                      : RatioReporter::OO_Tabular);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio();
-    benchmark::Shutdown();
-    return 0;
+    return vemol::bench::runBenchmarks(argc, argv, printRatio);
 }

@@ -7,12 +7,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
+#include "bench/timing_reporter.h"
 #include "core/compute.h"
 #include "core/model.h"
 #include "core/number_text.h"
@@ -126,56 +125,22 @@ BENCHMARK(vemolComputePath);
 BENCHMARK(doubleComputePath);
 BENCHMARK(vemolComputeCommand);
 
-// The console report, and then each Vemol figure as a ratio to the double baseline of this run.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    using ConsoleReporter::ConsoleReporter;
-
-    // With repetitions, the median stands for the benchmark; otherwise its one run.
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if ((single || median) && !run.error_occurred) {
-                nanoseconds_[run.run_name.function_name] =
-                    run.GetAdjustedRealTime() *
-                    benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
-                    benchmark::GetTimeUnitMultiplier(run.time_unit);
-            }
+// Each Vemol figure as a ratio to the double baseline of this run.
+void printRatios(const vemol::bench::TimingReporter& reporter) {
+    const std::optional<double> baseline = reporter.seconds("doubleComputePath");
+    if (!baseline) {
+        return;
+    }
+    for (const char* name : {"vemolComputePath", "vemolComputeCommand"}) {
+        if (const std::optional<double> seconds = reporter.seconds(name)) {
+            std::printf("%s: %.1f ns per Compute, %.2fx the double baseline (%.1f ns)\n", name,
+                        *seconds * 1e9, *seconds / *baseline, *baseline * 1e9);
         }
     }
-
-    void printRatios() const {
-        const auto baseline = nanoseconds_.find("doubleComputePath");
-        if (baseline == nanoseconds_.end()) {
-            return;
-        }
-        for (const char* name : {"vemolComputePath", "vemolComputeCommand"}) {
-            const auto it = nanoseconds_.find(name);
-            if (it != nanoseconds_.end()) {
-                std::printf("%s: %.1f ns per Compute, %.2fx the double baseline (%.1f ns)\n", name,
-                            it->second, it->second / baseline->second, baseline->second);
-            }
-        }
-    }
-
-  private:
-    std::map<std::string, double> nanoseconds_;
-};
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    // Colours only on a terminal, so that a saved report stays plain text.
-    RatioReporter reporter(isatty(STDOUT_FILENO) != 0 ? RatioReporter::OO_Defaults
-                                                      : RatioReporter::OO_Tabular);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
-    benchmark::Shutdown();
-    return 0;
+    return vemol::bench::runBenchmarks(argc, argv, printRatios);
 }

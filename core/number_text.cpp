@@ -97,8 +97,10 @@ std::array<Divisor, kMaxPower + 1> buildPowersOfTen() {
     return powers;
 }
 
-// Built when the program starts; nothing formats a number before that.
-const std::array<Divisor, kMaxPower + 1> kPowersOfTen = buildPowersOfTen();
+// Built before the static objects of any other file, so that formatting works from their
+// constructors too, and without a guard on every use.
+[[gnu::init_priority(101)]] const std::array<Divisor, kMaxPower + 1> kPowersOfTen =
+    buildPowersOfTen();
 
 // The decimal exponent estimated from the binary one: floor((77 (e - 128) + 5) / 256), the
 // shift being a floor division also for negative numbers.

@@ -1,6 +1,8 @@
 #include "core/real.h"
 
+#include <array>
 #include <bit>
+#include <cstddef>
 #include <utility>
 
 namespace vemol {
@@ -46,21 +48,32 @@ std::uint64_t shiftedQuotient(std::uint64_t a, std::uint64_t b, int shift) {
     return ((high / b) << kSecondStep) | (low / b);
 }
 
-// floor(sqrt(n)) for n below 2^82, two bits of n at a time; the root stays below 2^41 and the
-// remainder below 2^43, so 64 bits hold both.
-std::uint64_t integerSquareRoot(u128 n) {
-    constexpr int kPairs = 41;
-    std::uint64_t root = 0;
-    std::uint64_t remainder = 0;
-    for (int i = kPairs - 1; i >= 0; --i) {
-        remainder = (remainder << 2) | static_cast<std::uint64_t>((n >> (2 * i)) & 3);
-        // Without a branch: whether the next bit is 1 is as good as random.
-        const std::uint64_t trial = (root << 2) | 1;
-        const std::uint64_t bit = remainder >= trial ? 1 : 0;
-        remainder -= trial & (0 - bit);
-        root = (root << 1) | bit;
+// ceil(sqrt(t + 1) x 2^8) for the top eight bits t of a radicand in [2^80, 2^82): a start for
+// Newton's method no lower than the root and within 1% of it.
+constexpr std::array<std::uint16_t, 256> kRootStarts = [] {
+    std::array<std::uint16_t, 256> starts{};
+    for (std::uint32_t top = 64; top < starts.size(); ++top) {
+        const std::uint32_t scaled = (top + 1) << 16;
+        std::uint32_t root = 0;
+        while (root * root < scaled) {
+            ++root;
+        }
+        starts[top] = static_cast<std::uint16_t>(root);
     }
-    return root;
+    return starts;
+}();
+
+// floor(sqrt(n)) for n in [2^80, 2^82). Newton's method from above falls to the integer root and
+// stops there; from the table's start that takes four steps.
+std::uint64_t integerSquareRoot(u128 n) {
+    std::uint64_t root = std::uint64_t{kRootStarts[static_cast<std::size_t>(n >> 74)]} << 29;
+    for (;;) {
+        const std::uint64_t next = (root + static_cast<std::uint64_t>(n / root)) >> 1;
+        if (next >= root) {
+            return root;
+        }
+        root = next;
+    }
 }
 
 }  // namespace
@@ -187,9 +200,11 @@ RealResult divide(Real a, const Divisor& b) {
     std::uint64_t quotient =
         static_cast<std::uint64_t>((u128{a.significand()} * b.reciprocal_) >> (80 - shift));
     u128 remainder = (u128{a.significand()} << shift) - u128{quotient} * divisor.significand();
-    while (remainder >= divisor.significand()) {
-        remainder -= divisor.significand();
-        ++quotient;
+    for (int correction = 0; correction < 2; ++correction) {
+        // Without a branch: whether a correction is due is as good as random.
+        const std::uint64_t due = remainder >= divisor.significand() ? 1 : 0;
+        remainder -= u128{divisor.significand() & (0 - due)};
+        quotient += due;
     }
     const int exponent = a.exponentField() - divisor.exponentField() + Real::kBias - below;
     return finish(a.isNegative() != divisor.isNegative(), exponent, roundHalfUp(quotient, 1));

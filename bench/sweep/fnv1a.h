@@ -8,7 +8,7 @@ namespace vemol {
 
 // 64-bit FNV-1a, the hash the sweep's checksum is defined with.
 class Fnv1a64 {
-  public:
+public:
     static constexpr std::uint64_t kOffsetBasis = 14695981039346656037ull;
     static constexpr std::uint64_t kPrime = 1099511628211ull;
 
@@ -35,7 +35,7 @@ class Fnv1a64 {
 
     constexpr std::uint64_t value() const { return state_; }
 
-  private:
+private:
     std::uint64_t state_ = kOffsetBasis;
 };
 

@@ -308,6 +308,28 @@ TEST(RealSquareRoot, RoundedToNearest) {
     }
 }
 
+// Rounded to nearest means (2r - u)^2 <= 4a <= (2r + u)^2 for the result r and its unit u, with
+// neither bound reached (no root lies halfway); checked in exact integers over many values.
+TEST(RealSquareRoot, EveryResultIsTheNearest) {
+    __extension__ typedef unsigned __int128 u128;
+    std::uint64_t state = 0x2545F4914F6CDD1Du;
+    for (int i = 0; i < 200000; ++i) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        const Real a =
+            Bits{static_cast<int>(1 + state % 255), kHidden | (state >> 25), false}.real();
+        const Real r = squareRoot(a).value;
+        // a = A 2^(ea - 168) and r = R 2^(er - 168); compare (2R -+ 1)^2 2^(2er - 338) with A.
+        const int shift = 2 * r.exponentField() - a.exponentField() - 170;
+        ASSERT_TRUE(shift == -41 || shift == -42) << describe(a);
+        const u128 twiceRoot = u128{r.significand()} * 2;
+        const u128 scaled = u128{a.significand()} << -shift;
+        ASSERT_LT((twiceRoot - 1) * (twiceRoot - 1), scaled) << describe(a);
+        ASSERT_GT((twiceRoot + 1) * (twiceRoot + 1), scaled) << describe(a);
+    }
+}
+
 TEST(RealCompare, OrdersByValue) {
     const Real ordered[] = {kLargest.negated(),
                             Real::fromInt(-2),
