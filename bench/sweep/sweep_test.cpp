@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench/sweep/fnv1a.h"
 #include "bench/sweep/pair_texts.h"
+#include "tests/support/reference_vectors.h"
 
 namespace vemol {
 namespace {
@@ -23,19 +22,6 @@ TEST(Fnv1a64, PublishedVectors) {
     EXPECT_EQ(fnv1a(""), 0xcbf29ce484222325ull);
     EXPECT_EQ(fnv1a("a"), 0xaf63dc4c8601ec8cull);
     EXPECT_EQ(fnv1a("foobar"), 0x85944171f73967e8ull);
-}
-
-std::vector<std::string> splitCsvLine(const std::string& line) {
-    std::vector<std::string> fields;
-    std::stringstream stream(line);
-    std::string field;
-    while (std::getline(stream, field, ',')) {
-        fields.push_back(field);
-    }
-    if (!line.empty() && line.back() == ',') {
-        fields.emplace_back();
-    }
-    return fields;
 }
 
 // The bytes the sweep hashes for one pair, built from a row of the reference vectors.
@@ -55,18 +41,13 @@ std::string streamOfRow(const std::vector<std::string>& row) {
 // Each row of the independent implementation's sample, hashed both ways: the sweep's bytes for a
 // pair are the reference texts padded to their widths, or "!" for every kind of failure.
 TEST(SweepPair, HashesTheReferenceTexts) {
-    std::ifstream in(VEMOL_VECTORS_DIR "/compute-sample.csv");
-    ASSERT_TRUE(in) << "missing compute-sample.csv";
-    std::string line;
-    std::getline(in, line);
-    int rows = 0;
+    const auto rows = testing::readReferenceRows(VEMOL_VECTORS_DIR "/compute-sample.csv");
+    ASSERT_EQ(rows.size(), 1030u) << "missing or cut compute-sample.csv";
     CaptureRecord scratch;
     PairTexts pair;
-    while (std::getline(in, line)) {
-        const std::vector<std::string> row = splitCsvLine(line);
-        ASSERT_EQ(row.size(), 13u) << line;
-        SCOPED_TRACE(line);
-        ++rows;
+    for (const std::vector<std::string>& row : rows) {
+        ASSERT_EQ(row.size(), 13u);
+        SCOPED_TRACE(row[0] + "," + row[1]);
         computePairTexts(scratch, static_cast<std::int16_t>(std::stoi(row[0])),
                          static_cast<std::int16_t>(std::stoi(row[1])), pair);
         EXPECT_EQ(failureKind(pair.failure), row[12]);
@@ -74,7 +55,6 @@ TEST(SweepPair, HashesTheReferenceTexts) {
         hashPairTexts(hash, pair);
         EXPECT_EQ(hash.value(), fnv1a(streamOfRow(row)));
     }
-    EXPECT_EQ(rows, 1030);
 }
 
 std::uint64_t hashOfFailingS() {
