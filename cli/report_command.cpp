@@ -31,8 +31,12 @@ Entry entry(std::string name, std::string_view given, std::size_t maxCharacters)
     return {std::move(name), given, maxCharacters, toWindows1252(given)};
 }
 
+// Built by appending: "\"" + std::string(text) + "\"" trips GCC 12's false -Wrestrict at -O3.
 std::string quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    std::string result(1, '"');
+    result += text;
+    result += '"';
+    return result;
 }
 
 // Why the window could not have held this text; "" when it could.
