@@ -52,9 +52,9 @@ std::uint64_t shiftedQuotient(std::uint64_t a, std::uint64_t b, int shift) {
 // Newton's method no lower than the root and within 1% of it.
 constexpr std::array<std::uint16_t, 256> kRootStarts = [] {
     std::array<std::uint16_t, 256> starts{};
+    std::uint32_t root = 0;  // grows with top, so each search goes on from the last
     for (std::uint32_t top = 64; top < starts.size(); ++top) {
         const std::uint32_t scaled = (top + 1) << 16;
-        std::uint32_t root = 0;
         while (root * root < scaled) {
             ++root;
         }

@@ -36,8 +36,12 @@ std::string row(const ExpectedRow& r) {
            "\n";
 }
 
+// Appended, not concatenated: GCC 12 reports a false -Wrestrict for the chain at -O3.
 std::string quotedCsv(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    std::string result(1, '"');
+    result += text;
+    result += '"';
+    return result;
 }
 
 std::string message(ComputeFailure failure) {
