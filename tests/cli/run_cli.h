@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/files.h"
+
 namespace vemol::cli::test {
 
 struct CliRun {
@@ -22,21 +24,8 @@ struct CliOptions {
 // Runs the real vemol-cli with args and collects what it wrote.
 CliRun runCli(const std::vector<std::string>& args, const CliOptions& options = {});
 
-// A fresh directory for one test, removed with everything in it afterwards.
-class TempDir {
-public:
-    TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    ~TempDir();
-
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-std::string readFile(const std::filesystem::path& path);
-void writeFile(const std::filesystem::path& path, std::string_view bytes);
+using test_support::readFile;
+using test_support::TempDir;
+using test_support::writeFile;
 
 }  // namespace vemol::cli::test

@@ -20,59 +20,39 @@
 
 #include "allocation_counter.h"
 #include "core/compute.h"
+#include "tests/support/files.h"
 
 namespace vemol {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path& path, std::string_view bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using test_support::readFile;
+using test_support::writeFile;
 
 std::string fixture(const char* name) {
     return readFile(fs::path(VEMOL_FIXTURES_DIR) / name);
 }
 
 // A fresh directory for one test, removed with everything in it afterwards.
+// A scratch directory with a descriptor open on it, the way the report writer takes one.
 class TempDir {
 public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "vemol-report-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::system_error(errno, std::generic_category(), "mkdtemp");
-        }
-        path_ = pattern;
-        fd_ = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    }
+    TempDir() : fd_(::open(dir_.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
-    ~TempDir() {
-        ::close(fd_);
-        ::chmod(path_.c_str(), 0700);
-        std::error_code ignored;
-        for (const auto& entry : fs::directory_iterator(path_, ignored)) {
-            fs::permissions(entry.path(), fs::perms::owner_all, ignored);
-        }
-        fs::remove_all(path_, ignored);
-    }
+    ~TempDir() { ::close(fd_); }
 
-    const fs::path& path() const { return path_; }
+    const fs::path& path() const { return dir_.path(); }
     int fd() const { return fd_; }
-    fs::path report() const { return path_ / "vemolout.txt"; }
+    fs::path report() const { return path() / "vemolout.txt"; }
 
     ReportResult write(const CaptureRecord& record) const {
         return writeReport(record, fd_, "vemolout.txt");
     }
 
 private:
-    fs::path path_;
+    test_support::TempDir dir_;
     int fd_ = -1;
 };
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace vemol::testing {
+namespace vemol::test_support {
 
 // The rows of the independent implementation's compute-sample.csv, header left out: S, R, the
 // eight estimates, N, SE and the failure kind, each as its text (the file quotes nothing).
@@ -28,4 +28,4 @@ inline std::vector<std::vector<std::string>> readReferenceRows(const std::string
     return rows;
 }
 
-}  // namespace vemol::testing
+}  // namespace vemol::test_support
