@@ -17,7 +17,7 @@ std::string trimmed(std::string_view text) {
 
 // Every row of the independent implementation's sample: the ten texts, or the kind of failure.
 TEST(ComputeVectors, AgreeWithIndependentImplementation) {
-    const auto rows = testing::readReferenceRows(VEMOL_VECTORS_DIR "/compute-sample.csv");
+    const auto rows = test_support::readReferenceRows(VEMOL_VECTORS_DIR "/compute-sample.csv");
     ASSERT_EQ(rows.size(), 1030u) << "missing or cut compute-sample.csv";
     for (const std::vector<std::string>& f : rows) {
         ASSERT_EQ(f.size(), 13u);
