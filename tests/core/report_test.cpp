@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,20 @@ private:
     bool switched_ = false;
     bool works_ = true;
 };
+
+constexpr const char* kNoUnprivilegedUser =
+    "running as root without the right to change the file-system user id, so permission bits "
+    "cannot refuse anything here";
+
+// Writes an empty record's report with the file access of the unprivileged user; nothing where
+// that user cannot be taken on.
+std::optional<ReportResult> writeUnprivileged(const TempDir& dir) {
+    const UnprivilegedFileAccess unprivileged;
+    if (!unprivileged.works()) {
+        return std::nullopt;
+    }
+    return dir.write(CaptureRecord{});
+}
 
 // Hands path to the user the permission tests act as, with the given mode.
 void ownedWithMode(const fs::path& path, mode_t mode) {
@@ -264,15 +279,11 @@ TEST(ReportFailure, ReadOnlyFileIsLeftAsItWas) {
     ASSERT_NO_FATAL_FAILURE(ownedWithMode(dir.path(), 0700));
     ASSERT_NO_FATAL_FAILURE(ownedWithMode(dir.report(), 0444));
 
-    ReportResult result;
-    {
-        const UnprivilegedFileAccess unprivileged;
-        if (!unprivileged.works()) {
-            GTEST_SKIP() << "running as root without the right to change the file-system user id,"
-                            " so permission bits cannot refuse anything here";
-        }
-        result = dir.write(CaptureRecord{});
+    const std::optional<ReportResult> written = writeUnprivileged(dir);
+    if (!written) {
+        GTEST_SKIP() << kNoUnprivilegedUser;
     }
+    const ReportResult result = *written;
     EXPECT_EQ(result.failedStep, ReportStep::create);
     EXPECT_EQ(result.osError, EACCES);
     EXPECT_EQ(describeReportFailure(result), "Cannot create vemolout.txt: Permission denied");
@@ -283,15 +294,11 @@ TEST(ReportFailure, ReadOnlyDirectoryGetsNoFile) {
     const TempDir dir;
     ASSERT_NO_FATAL_FAILURE(ownedWithMode(dir.path(), 0555));
 
-    ReportResult result;
-    {
-        const UnprivilegedFileAccess unprivileged;
-        if (!unprivileged.works()) {
-            GTEST_SKIP() << "running as root without the right to change the file-system user id,"
-                            " so permission bits cannot refuse anything here";
-        }
-        result = dir.write(CaptureRecord{});
+    const std::optional<ReportResult> written = writeUnprivileged(dir);
+    if (!written) {
+        GTEST_SKIP() << kNoUnprivilegedUser;
     }
+    const ReportResult result = *written;
     EXPECT_EQ(result.failedStep, ReportStep::create);
     EXPECT_EQ(result.osError, EACCES);
     EXPECT_EQ(describeReportFailure(result), "Cannot create vemolout.txt: Permission denied");
