@@ -76,6 +76,23 @@ std::uint64_t integerSquareRoot(u128 n) {
     }
 }
 
+// Both divisions: the zero cases, then a 41-bit truncated quotient of the significands (the 40
+// bits and the rounding bit) from quotientOf(shift) = floor((a << shift) / b), placed and
+// rounded. Since halfway rounds up, the remainder below that bit never changes the result.
+template <class QuotientOf>
+RealResult divideSignificands(Real a, Real b, QuotientOf quotientOf) {
+    if (b.isZero()) {
+        return {Real{}, RealError::divisionByZero};
+    }
+    if (a.isZero()) {
+        return {};
+    }
+    const int below = a.significand() < b.significand() ? 1 : 0;
+    const std::uint64_t quotient = quotientOf(Real::kSignificandBits + below);
+    const int exponent = a.exponentField() - b.exponentField() + Real::kBias - below;
+    return finish(a.isNegative() != b.isNegative(), exponent, roundHalfUp(quotient, 1));
+}
+
 }  // namespace
 
 Real Real::fromBytes(const std::array<std::uint8_t, 6>& bytes) {
@@ -163,20 +180,9 @@ RealResult multiply(Real a, Real b) {
                   roundHalfUp(product, Real::kSignificandBits - 1 + carry));
 }
 
-// A 41-bit truncated quotient holds the 40 bits and the rounding bit; since halfway rounds up,
-// the remainder below it never changes the result.
 RealResult divide(Real a, Real b) {
-    if (b.isZero()) {
-        return {Real{}, RealError::divisionByZero};
-    }
-    if (a.isZero()) {
-        return {};
-    }
-    const int below = a.significand() < b.significand() ? 1 : 0;
-    const std::uint64_t quotient =
-        shiftedQuotient(a.significand(), b.significand(), Real::kSignificandBits + below);
-    const int exponent = a.exponentField() - b.exponentField() + Real::kBias - below;
-    return finish(a.isNegative() != b.isNegative(), exponent, roundHalfUp(quotient, 1));
+    return divideSignificands(
+        a, b, [&](int shift) { return shiftedQuotient(a.significand(), b.significand(), shift); });
 }
 
 Divisor::Divisor(Real value) : value_(value) {
@@ -188,26 +194,19 @@ Divisor::Divisor(Real value) : value_(value) {
 // a x 2^80/b less a x m is below a < 2^40, so shifted down by 39 or 40 places the estimate is at
 // most two units low; the remainder tells how many.
 RealResult divide(Real a, const Divisor& b) {
-    const Real divisor = b.value();
-    if (divisor.isZero()) {
-        return {Real{}, RealError::divisionByZero};
-    }
-    if (a.isZero()) {
-        return {};
-    }
-    const int below = a.significand() < divisor.significand() ? 1 : 0;
-    const int shift = Real::kSignificandBits + below;
-    std::uint64_t quotient =
-        static_cast<std::uint64_t>((u128{a.significand()} * b.reciprocal_) >> (80 - shift));
-    u128 remainder = (u128{a.significand()} << shift) - u128{quotient} * divisor.significand();
-    for (int correction = 0; correction < 2; ++correction) {
-        // Without a branch: whether a correction is due is as good as random.
-        const std::uint64_t due = remainder >= divisor.significand() ? 1 : 0;
-        remainder -= u128{divisor.significand() & (0 - due)};
-        quotient += due;
-    }
-    const int exponent = a.exponentField() - divisor.exponentField() + Real::kBias - below;
-    return finish(a.isNegative() != divisor.isNegative(), exponent, roundHalfUp(quotient, 1));
+    const std::uint64_t divisor = b.value().significand();
+    return divideSignificands(a, b.value(), [&](int shift) {
+        std::uint64_t quotient =
+            static_cast<std::uint64_t>((u128{a.significand()} * b.reciprocal_) >> (80 - shift));
+        u128 remainder = (u128{a.significand()} << shift) - u128{quotient} * divisor;
+        for (int correction = 0; correction < 2; ++correction) {
+            // Without a branch: whether a correction is due is as good as random.
+            const std::uint64_t due = remainder >= divisor ? 1 : 0;
+            remainder -= u128{divisor & (0 - due)};
+            quotient += due;
+        }
+        return quotient;
+    });
 }
 
 // The radicand is the significand shifted to 81 or 82 bits, so that the power of two left over
