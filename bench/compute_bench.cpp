@@ -1,4 +1,4 @@
-// The whole Compute path (two parseWholeNumber, both model steps, ten formatFixed) beside the
+// The whole Compute path (two parseWholeNumber, the model, ten formatFixed) beside the
 // same work in host double with snprintf("%*.4f"), over a spread of (S, R) pairs, in one run.
 #include <benchmark/benchmark.h>
 
@@ -13,6 +13,7 @@
 
 #include "bench/timing_reporter.h"
 #include "core/compute.h"
+#include "core/field_limits.h"
 #include "core/model.h"
 #include "core/number_text.h"
 
@@ -54,7 +55,11 @@ const std::vector<EnteredPair>& pairs() {
 
 using DisplayBuffers = std::array<std::array<char, 64>, 10>;
 
-constexpr std::array<std::size_t, 10> kWidths = {10, 10, 10, 10, 10, 10, 10, 10, 15, 15};
+using vemol::kEstimateWidth;
+using vemol::kPopulationWidth;
+constexpr std::array<std::size_t, 10> kWidths = {
+    kEstimateWidth, kEstimateWidth, kEstimateWidth, kEstimateWidth,   kEstimateWidth,
+    kEstimateWidth, kEstimateWidth, kEstimateWidth, kPopulationWidth, kPopulationWidth};
 
 void vemolComputePath(benchmark::State& state) {
     const std::vector<EnteredPair>& table = pairs();
@@ -65,13 +70,15 @@ void vemolComputePath(benchmark::State& state) {
         const EnteredPair& pair = table[i++ % table.size()];
         const std::int16_t S = vemol::parseWholeNumber(pair.s).value;
         const std::int16_t R = vemol::parseWholeNumber(pair.r).value;
-        ComputeFailure failure = vemol::computeFrequencies(record, S, R);
+        const ComputeFailure failure = vemol::computeModel(record, S, R);
         for (std::size_t k = 0; k < 8; ++k) {
-            vemol::formatFixed(record.estimate[k], kWidths[k], 4).copyTo(shown[k]);
+            vemol::formatFixed(record.estimate[k], kWidths[k], vemol::kDisplayDecimals)
+                .copyTo(shown[k]);
         }
-        failure = vemol::computePopulation(record, R);
-        vemol::formatFixed(record.populationSize, kWidths[8], 4).copyTo(shown[8]);
-        vemol::formatFixed(record.standardError, kWidths[9], 4).copyTo(shown[9]);
+        vemol::formatFixed(record.populationSize, kWidths[8], vemol::kDisplayDecimals)
+            .copyTo(shown[8]);
+        vemol::formatFixed(record.standardError, kWidths[9], vemol::kDisplayDecimals)
+            .copyTo(shown[9]);
         benchmark::DoNotOptimize(failure);
         benchmark::DoNotOptimize(shown);
         benchmark::ClobberMemory();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/failure.h"
+#include "core/field_limits.h"
 #include "core/model.h"
 #include "core/number_text.h"
 
@@ -138,11 +139,8 @@ std::string_view Batch::computeRow(const CsvRecord& record) {
     if (const std::string_view e = readWholeNumber(record.fields[1], kRMessages, R); !e.empty()) {
         return e;
     }
-    ComputeFailure failure = computeFrequencies(scratch_, S, R);
-    if (failure == ComputeFailure::none) {
-        failure = computePopulation(scratch_, R);
-    }
-    if (failure != ComputeFailure::none) {
+    if (const ComputeFailure failure = computeModel(scratch_, S, R);
+        failure != ComputeFailure::none) {
         return failureMessage(failure);
     }
     // Gathered first and appended at once: a row is short, and so are its numbers.
@@ -153,10 +151,10 @@ std::string_view Batch::computeRow(const CsvRecord& record) {
         end = std::copy(text.body().begin(), text.body().end(), end);
     };
     for (const Real& estimate : scratch_.estimate) {
-        put(formatFixed(estimate, 10, 4));
+        put(formatFixed(estimate, kEstimateWidth, kDisplayDecimals));
     }
-    put(formatFixed(scratch_.populationSize, 15, 4));
-    put(formatFixed(scratch_.standardError, 15, 4));
+    put(formatFixed(scratch_.populationSize, kPopulationWidth, kDisplayDecimals));
+    put(formatFixed(scratch_.standardError, kPopulationWidth, kDisplayDecimals));
     out_.append(numbers.data(), end);
     return {};
 }

@@ -10,14 +10,12 @@
 #include "cli/windows1252.h"
 #include "core/compute.h"
 #include "core/failure.h"
+#include "core/field_limits.h"
 #include "core/number_text.h"
 #include "core/report.h"
 
 namespace vemol::cli {
 namespace {
-
-constexpr std::size_t kNumberCharacters = 9;
-constexpr std::size_t kObservedCharacters = 4;
 
 // One entry as given and as the report's code page has it.
 struct Entry {
@@ -72,8 +70,8 @@ std::string computeReportRecord(const ReportEntries& entries, CaptureRecord& rec
     if (entries.observed.size() > kCaptureClasses) {
         return "At most 8 observed texts can be given.";
     }
-    const Entry s = entry("S", entries.s, kNumberCharacters);
-    const Entry r = entry("R", entries.r, kNumberCharacters);
+    const Entry s = entry("S", entries.s, kWholeNumberLength);
+    const Entry r = entry("R", entries.r, kWholeNumberLength);
     if (std::string why = numberRefusal(s, ComputeFailure::sOutOfRange); !why.empty()) {
         return why;
     }
@@ -84,7 +82,7 @@ std::string computeReportRecord(const ReportEntries& entries, CaptureRecord& rec
     EnteredTexts texts{s.text.bytes, r.text.bytes, {}};
     for (std::size_t k = 0; k < entries.observed.size(); ++k) {
         observed[k] =
-            entry("OBSERVED" + std::to_string(k + 1), entries.observed[k], kObservedCharacters);
+            entry("OBSERVED" + std::to_string(k + 1), entries.observed[k], kObservedLength);
         if (std::string why = textRefusal(observed[k]); !why.empty()) {
             return why;
         }

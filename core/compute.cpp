@@ -1,5 +1,6 @@
 #include "core/compute.h"
 
+#include "core/field_limits.h"
 #include "core/model.h"
 #include "core/number_text.h"
 
@@ -7,12 +8,8 @@ namespace vemol {
 
 namespace {
 
-constexpr std::size_t kEstimateWidth = 10;
-constexpr std::size_t kPopulationWidth = 15;
-constexpr int kDecimals = 4;
-
 void showInto(DisplayText& text, Real value, std::size_t width) {
-    const NumberText formatted = formatFixed(value, width, kDecimals);
+    const NumberText formatted = formatFixed(value, width, kDisplayDecimals);
     text.assign(formatted.leadingBlanks(), formatted.body());
 }
 
@@ -43,16 +40,13 @@ ComputeFailure compute(CaptureRecord& record, const EnteredTexts& texts) {
     std::int16_t R = 0;
     ComputeFailure failure = readWholeNumbers(scratch, S, R);
     if (failure == ComputeFailure::none) {
-        failure = computeFrequencies(scratch, S, R);
-    }
-    if (failure == ComputeFailure::none) {
-        for (int k = 0; k < kCaptureClasses; ++k) {
-            showInto(scratch.estimateText[k], scratch.estimate[k], kEstimateWidth);
-        }
-        failure = computePopulation(scratch, R);
+        failure = computeModel(scratch, S, R);
     }
     if (failure != ComputeFailure::none) {
         return failure;
+    }
+    for (int k = 0; k < kCaptureClasses; ++k) {
+        showInto(scratch.estimateText[k], scratch.estimate[k], kEstimateWidth);
     }
     showInto(scratch.nText, scratch.populationSize, kPopulationWidth);
     showInto(scratch.seText, scratch.standardError, kPopulationWidth);

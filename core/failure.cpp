@@ -21,7 +21,7 @@ constexpr std::array<FailureText, 9> kFailureTexts = {{
     {ComputeFailure::sMinusROutOfRange, "int16_overflow",
      "S - R lies outside -32768 to 32767, the range of whole numbers, for these S and R."},
     {ComputeFailure::sIsOne, "division_by_zero", "S = 1 makes q = (S - R)/(S - 1) divide by zero."},
-    {ComputeFailure::qPlusConstantIsZero, "division_by_zero",
+    {ComputeFailure::qPlusOffsetIsZero, "division_by_zero",
      "q + 0.0001 is zero for these S and R, so N = R/(q + 0.0001) divides by zero."},
     {ComputeFailure::realOverflow, "real_overflow",
      "A result is beyond the largest number the program can hold (about 1.7E38) for these S and "

@@ -13,7 +13,7 @@ enum class ComputeFailure : std::uint8_t {
     sMinusOneOutOfRange,  // S - 1 leaves the 16-bit range (S = -32768)
     sMinusROutOfRange,    // S - R leaves the 16-bit range
     sIsOne,               // q = (S - R) / (S - 1) divides by zero
-    qPlusConstantIsZero,  // N or SE divides by zero: q + 0.0001 is 0
+    qPlusOffsetIsZero,    // N or SE divides by zero: q + 0.0001 is 0
     realOverflow,         // a result reaches 2^127, beyond the largest number
     negativeRadicand,     // N * p / (q + 0.0001)^2 is negative, so SE has no real value
 };

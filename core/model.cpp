@@ -1,10 +1,12 @@
 #include "core/model.h"
 
+#include "core/field_limits.h"
+
 namespace vemol {
 
 namespace {
 
-// Step 5 and 6 divide by q + C or its square; a zero there is the only way they divide by zero.
+// N and SE divide by q + 0.0001 or its square; a zero there is the only way they divide by zero.
 ComputeFailure failureOf(RealError error) {
     switch (error) {
         case RealError::none:
@@ -12,7 +14,7 @@ ComputeFailure failureOf(RealError error) {
         case RealError::overflow:
             return ComputeFailure::realOverflow;
         case RealError::divisionByZero:
-            return ComputeFailure::qPlusConstantIsZero;
+            return ComputeFailure::qPlusOffsetIsZero;
         case RealError::negativeSquareRoot:
             return ComputeFailure::negativeRadicand;
     }
@@ -31,20 +33,17 @@ bool store(Real& target, RealResult result, ComputeFailure& failure) {
 
 }  // namespace
 
-// 0.0001 rounded to the nearest Real: 0xD1B71758E2 x 2^-53.
-const Real kQGuard = Real::fromParts(false, 115, 0xD1B71758E2);
-
 ComputeFailure computeFrequencies(CaptureRecord& record, std::int16_t S, std::int16_t R) {
-    // Step 1: the differences in 16-bit arithmetic.
+    // The differences are 16-bit whole numbers too.
     const std::int32_t a = std::int32_t{S} - 1;
     const std::int32_t b = std::int32_t{S} - R;
-    if (a < -32768) {
+    if (a < kWholeNumberMin) {
         return ComputeFailure::sMinusOneOutOfRange;
     }
-    if (b < -32768 || b > 32767) {
+    if (b < kWholeNumberMin || b > kWholeNumberMax) {
         return ComputeFailure::sMinusROutOfRange;
     }
-    // Step 2 and 3.
+    // q, then p = 1 - q; S = 1 is the only zero divisor.
     const RealResult q = divide(Real::fromInt(b), Real::fromInt(a));
     if (q.error == RealError::divisionByZero) {
         return ComputeFailure::sIsOne;
@@ -54,7 +53,7 @@ ComputeFailure computeFrequencies(CaptureRecord& record, std::int16_t S, std::in
         !store(record.p, subtract(Real::fromInt(1), record.q), failure)) {
         return failure;
     }
-    // Step 4: R p q^(k-1), multiplied from left to right.
+    // R p q^(k-1), multiplied from left to right.
     if (!store(record.estimate[0], multiply(Real::fromInt(R), record.p), failure)) {
         return failure;
     }
@@ -68,25 +67,30 @@ ComputeFailure computeFrequencies(CaptureRecord& record, std::int16_t S, std::in
 
 ComputeFailure computePopulation(CaptureRecord& record, std::int16_t R) {
     ComputeFailure failure = ComputeFailure::none;
-    // Step 5: N = R / (q + C).
-    Real guardedQ;
-    if (!store(guardedQ, add(record.q, kQGuard), failure) ||
-        !store(record.populationSize, divide(Real::fromInt(R), guardedQ), failure)) {
+    // N = R / (q + 0.0001).
+    Real offsetQ;
+    if (!store(offsetQ, add(record.q, kQOffset), failure) ||
+        !store(record.populationSize, divide(Real::fromInt(R), offsetQ), failure)) {
         return failure;
     }
-    // Step 6: SE = sqrt((N p) / ((q + C)(q + C))), with q + C formed again.
+    // SE = sqrt((N p) / ((q + 0.0001)(q + 0.0001))), with q + 0.0001 formed again.
     Real np;
     Real again;
     Real square;
     Real radicand;
     if (!store(np, multiply(record.populationSize, record.p), failure) ||
-        !store(again, add(record.q, kQGuard), failure) ||
+        !store(again, add(record.q, kQOffset), failure) ||
         !store(square, multiply(again, again), failure) ||
         !store(radicand, divide(np, square), failure) ||
         !store(record.standardError, squareRoot(radicand), failure)) {
         return failure;
     }
     return ComputeFailure::none;
+}
+
+ComputeFailure computeModel(CaptureRecord& record, std::int16_t S, std::int16_t R) {
+    const ComputeFailure failure = computeFrequencies(record, S, R);
+    return failure != ComputeFailure::none ? failure : computePopulation(record, R);
 }
 
 }  // namespace vemol

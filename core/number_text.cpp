@@ -4,6 +4,7 @@
 #include <array>
 #include <cassert>
 
+#include "core/field_limits.h"
 #include "core/power_of_ten_table.h"
 
 namespace vemol {
@@ -139,7 +140,7 @@ void cutDigits(Real value, int decimals, DecimalDigits& number) {
     // Step 5: now 1 <= y < 10, a binary fixed-point number whose decimal digits are exact. With
     // its point moved to bit 60, ten times the fraction still fits 64 bits.
     constexpr int kPoint = 60;
-    const int fractionBits = 168 - y.exponentField();
+    const int fractionBits = Real::kUnitBias - y.exponentField();
     assert(fractionBits >= 36 && fractionBits <= 39);
     const std::uint64_t mask = (std::uint64_t{1} << kPoint) - 1;
     const std::uint64_t fixedPoint = y.significand() << (kPoint - fractionBits);
@@ -201,7 +202,7 @@ ParsedWholeNumber parseWholeNumber(std::string_view text) {
     if (!read) {
         return malformed;
     }
-    if (value < -32768 || value > 32767) {
+    if (value < kWholeNumberMin || value > kWholeNumberMax) {
         return {0, ParseStatus::outOfRange};
     }
     return {static_cast<std::int16_t>(value), ParseStatus::ok};

@@ -13,8 +13,6 @@ namespace {
 __extension__ typedef unsigned __int128 u128;
 
 constexpr std::uint64_t kCarry = std::uint64_t{1} << Real::kSignificandBits;
-// A significand's unit is 2^(e - kUnitBias): the value is significand x 2^(e - 168).
-constexpr int kUnitBias = Real::kBias + Real::kSignificandBits - 1;
 
 // Drops the low `bits` bits (bits >= 1), rounding half up in magnitude: only the first dropped
 // bit decides, so what lies below it never matters.
@@ -219,10 +217,10 @@ RealResult squareRoot(Real a) {
     if (a.isNegative()) {
         return {Real{}, RealError::negativeSquareRoot};
     }
-    const int unitPower = a.exponentField() - kUnitBias;
+    const int unitPower = a.exponentField() - Real::kUnitBias;
     const int shift = ((unitPower - 41) & 1) == 0 ? 41 : 42;
     const std::uint64_t root = integerSquareRoot(u128{a.significand()} << shift);
-    const int exponent = (unitPower - shift) / 2 + 1 + kUnitBias;
+    const int exponent = (unitPower - shift) / 2 + 1 + Real::kUnitBias;
     return finish(false, exponent, roundHalfUp(root, 1));
 }
 

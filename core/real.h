@@ -14,6 +14,9 @@ public:
     static constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << (kSignificandBits - 1);
     static constexpr std::uint64_t kFractionMask = kHiddenBit - 1;
     static constexpr int kBias = 129;
+    // A significand's unit is 2^(e - kUnitBias) for exponent field e: the value is
+    // significand x 2^(e - 168).
+    static constexpr int kUnitBias = kBias + kSignificandBits - 1;
     static constexpr int kMaxExponentField = 255;
 
     constexpr Real() = default;

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "core/field_limits.h"
 #include "core/number_text.h"
 
 namespace vemol {
@@ -94,7 +95,7 @@ bool estimateLines(const CaptureRecord& r) {
     for (int k = 0; k < kCaptureClasses; ++k) {
         const char classDigit = static_cast<char>('1' + k);
         if (!line("Captured ", classDigit, "x= ", r.observedText[k].view(), '\t', '\t',
-                  "Estimated = ", formatFixed(r.estimate[k], 10, 4))) {
+                  "Estimated = ", formatFixed(r.estimate[k], kEstimateWidth, kDisplayDecimals))) {
             return false;
         }
     }
@@ -103,8 +104,8 @@ bool estimateLines(const CaptureRecord& r) {
 
 bool lines(const CaptureRecord& r) {
     return line(kTitle) && line() && line("S=", r.sText.view(), " R=", r.rText.view()) &&
-           line("N=", formatFixed(r.populationSize, 15, 4), '\t',
-                " SE=", formatFixed(r.standardError, 15, 4)) &&
+           line("N=", formatFixed(r.populationSize, kPopulationWidth, kDisplayDecimals), '\t',
+                " SE=", formatFixed(r.standardError, kPopulationWidth, kDisplayDecimals)) &&
            line() && line("Observed vs. estimated values") && estimateLines(r);
 }
 

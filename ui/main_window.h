@@ -11,6 +11,13 @@ namespace vemol {
 
 inline constexpr std::string_view kProgramTitle = "Vemol for Windows 1.0";
 
+// The five buttons, as both the layout and the command table name them.
+inline constexpr ControlId kComputeButton = 101;
+inline constexpr ControlId kPrintIntoFileButton = 102;
+inline constexpr ControlId kClearAllButton = 170;
+inline constexpr ControlId kCloseButton = 171;
+inline constexpr ControlId kHelpButton = 172;
+
 // The program's one window: a fixed form of 41 controls and the five commands of its buttons.
 class MainWindow : public CommandWindow<MainWindow> {
 public:

@@ -3,6 +3,7 @@
 
 #include "core/compute.h"
 #include "core/failure.h"
+#include "core/field_limits.h"
 #include "core/report.h"
 #include "framework/editor.h"
 #include "framework/message_box.h"
@@ -15,8 +16,8 @@ namespace {
 constexpr std::string_view kHelpFileName = "help.txt";
 
 // Maximum counts of the reads, terminating null included.
-constexpr std::size_t kWholeNumberCount = 10;
-constexpr std::size_t kObservedCount = 5;
+constexpr std::size_t kWholeNumberCount = kWholeNumberLength + 1;
+constexpr std::size_t kObservedCount = kObservedLength + 1;
 
 std::string_view read(const EditField& field, std::span<char> buffer) {
     return {buffer.data(), field.getText(buffer)};
@@ -25,11 +26,11 @@ std::string_view read(const EditField& field, std::span<char> buffer) {
 }  // namespace
 
 const std::array<CommandEntry<MainWindow>, 5> MainWindow::commandTable = {{
-    {101, &MainWindow::onCompute},
-    {102, &MainWindow::onPrintIntoFile},
-    {170, &MainWindow::onClearAll},
-    {171, &MainWindow::onClose},
-    {172, &MainWindow::onHelp},
+    {kComputeButton, &MainWindow::onCompute},
+    {kPrintIntoFileButton, &MainWindow::onPrintIntoFile},
+    {kClearAllButton, &MainWindow::onClearAll},
+    {kCloseButton, &MainWindow::onClose},
+    {kHelpButton, &MainWindow::onHelp},
 }};
 
 const std::array<MainWindow::FieldReference, 20> MainWindow::declaredFields = {

@@ -23,7 +23,7 @@ constexpr std::array<ComputeFailure, 6> kModelFailures = {
     ComputeFailure::sMinusOneOutOfRange,
     ComputeFailure::sMinusROutOfRange,
     ComputeFailure::sIsOne,
-    ComputeFailure::qPlusConstantIsZero,
+    ComputeFailure::qPlusOffsetIsZero,
     ComputeFailure::realOverflow,
     ComputeFailure::negativeRadicand,
 };
@@ -52,13 +52,13 @@ int main(int argc, char** argv) {
         "Computes and formats every (S, R) pair with S in a range and R from -32768 to 32767, "
         "and prints how many pairs computed, how many failed of each kind, and a checksum over "
         "every display text.\n\nExample: vemol-sweep --s-min 100 --s-max 199 --jobs 4"};
-    std::int32_t sMin = vemol::kWholeMin;
-    std::int32_t sMax = vemol::kWholeMax;
+    std::int32_t sMin = vemol::kWholeNumberMin;
+    std::int32_t sMax = vemol::kWholeNumberMax;
     unsigned jobs = std::max(std::thread::hardware_concurrency(), 1u);
     app.add_option("--s-min", sMin, "smallest S")
-        ->check(CLI::Range(vemol::kWholeMin, vemol::kWholeMax));
+        ->check(CLI::Range(vemol::kWholeNumberMin, vemol::kWholeNumberMax));
     app.add_option("--s-max", sMax, "largest S")
-        ->check(CLI::Range(vemol::kWholeMin, vemol::kWholeMax));
+        ->check(CLI::Range(vemol::kWholeNumberMin, vemol::kWholeNumberMax));
     app.add_option("--jobs", jobs, "threads (default: every core)")->check(CLI::Range(1u, 4096u));
     CLI11_PARSE(app, argc, argv);
     if (sMin > sMax) {
@@ -73,8 +73,8 @@ int main(int argc, char** argv) {
     // The time first, so that the checksum stays the last line even with both streams together.
     std::fprintf(stderr, "%.1f s on %u threads\n", elapsed.count(), jobs);
     const std::uint64_t pairs = static_cast<std::uint64_t>(sMax - sMin + 1) << 16;
-    std::printf("S %d..%d, R %d..%d: %" PRIu64 " pairs\n", sMin, sMax, vemol::kWholeMin,
-                vemol::kWholeMax, pairs);
+    std::printf("S %d..%d, R %d..%d: %" PRIu64 " pairs\n", sMin, sMax, vemol::kWholeNumberMin,
+                vemol::kWholeNumberMax, pairs);
     std::printf("computed %" PRIu64 "\n", result.counts[ComputeFailure::none]);
     for (const auto& [kind, count] : countsByKind(result.counts)) {
         std::printf("%.*s %" PRIu64 "\n", static_cast<int>(kind.size()), kind.data(), count);

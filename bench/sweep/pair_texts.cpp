@@ -20,10 +20,7 @@ std::size_t displayWidth(std::size_t index) {
 }  // namespace
 
 void computePairTexts(CaptureRecord& scratch, std::int16_t S, std::int16_t R, PairTexts& out) {
-    out.failure = computeFrequencies(scratch, S, R);
-    if (out.failure == ComputeFailure::none) {
-        out.failure = computePopulation(scratch, R);
-    }
+    out.failure = computeModel(scratch, S, R);
     if (out.failure != ComputeFailure::none) {
         return;
     }

@@ -7,23 +7,21 @@
 #include "bench/sweep/fnv1a.h"
 #include "core/capture_record.h"
 #include "core/failure.h"
+#include "core/field_limits.h"
 #include "core/number_text.h"
 
 namespace vemol {
 
-// The display texts of one (S, R) pair in the order the sweep hashes them: estimates 1 to 8 at
-// width 10, then N and SE at width 15, all with 4 decimals.
+// The display texts of one (S, R) pair in the order the sweep hashes them: the estimates 1 to 8,
+// then N and SE, each as the window shows it.
 inline constexpr std::size_t kDisplayTexts = kCaptureClasses + 2;
-inline constexpr int kDisplayDecimals = 4;
-inline constexpr std::size_t kEstimateWidth = 10;
-inline constexpr std::size_t kPopulationWidth = 15;
 
 struct PairTexts {
     ComputeFailure failure = ComputeFailure::none;
     std::array<NumberText, kDisplayTexts> texts;  // meaningful only without a failure
 };
 
-// Both model steps into scratch, then the ten texts; a failure at any step leaves no texts.
+// The whole model into scratch, then the ten texts; a failure at any step leaves no texts.
 void computePairTexts(CaptureRecord& scratch, std::int16_t S, std::int16_t R, PairTexts& out);
 
 // Each text with its blanks and a 0x0A after it, or "!" and 0x0A for a failed pair.

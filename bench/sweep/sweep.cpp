@@ -22,7 +22,7 @@ std::uint64_t hashOfS(std::int16_t S, SweepCounts& counts) {
     CaptureRecord scratch;
     PairTexts pair;
     Fnv1a64 hash;
-    for (std::int32_t R = kWholeMin; R <= kWholeMax; ++R) {
+    for (std::int32_t R = kWholeNumberMin; R <= kWholeNumberMax; ++R) {
         computePairTexts(scratch, S, static_cast<std::int16_t>(R), pair);
         hashPairTexts(hash, pair);
         ++counts[pair.failure];

@@ -5,11 +5,9 @@
 #include <vector>
 
 #include "core/failure.h"
+#include "core/field_limits.h"
 
 namespace vemol {
-
-inline constexpr std::int32_t kWholeMin = -32768;
-inline constexpr std::int32_t kWholeMax = 32767;
 
 // Pairs counted by outcome, indexed by ComputeFailure (none counts the pairs that computed).
 struct SweepCounts {

@@ -67,7 +67,7 @@ std::string expectedFixtureOutput() {
         {"0,0", "0.0000,0.0000,0.0000,0.0000,0.0000,0.0000,0.0000,0.0000,0.0000,0.0000", ""},
         {"2,1", "0.0000,0.0000,0.0000,0.0000,0.0000,0.0000,0.0000,0.0000,0.9999,0.0000", ""},
         {"1,5", "", message(sIsOne)},
-        {"10001,10002", "", quotedCsv(message(qPlusConstantIsZero))},
+        {"10001,10002", "", quotedCsv(message(qPlusOffsetIsZero))},
         {"3,5", "", message(negativeRadicand)},
         {"0,-19426", "", message(realOverflow)},
         {"-32768,1", "", quotedCsv(message(sMinusOneOutOfRange))},

@@ -85,7 +85,7 @@ TEST(ReportTool, RefusesWhatTheWindowWouldNotComputeAndWritesNothing) {
         {{"report", "120", "45", "\xFF"}, "OBSERVED1 is not valid UTF-8."},
         {{"report", "1", "45"}, std::string(failureMessage(sIsOne))},
         {{"report", "3", "5"}, std::string(failureMessage(negativeRadicand))},
-        {{"report", "10001", "10002"}, std::string(failureMessage(qPlusConstantIsZero))},
+        {{"report", "10001", "10002"}, std::string(failureMessage(qPlusOffsetIsZero))},
         {{"report", "120", "45", "1", "2", "3", "4", "5", "6", "7", "8", "9"},
          "At most 8 observed texts can be given."},
     };

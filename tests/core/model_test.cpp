@@ -14,11 +14,12 @@ std::string text(Real value) {
     return std::string(formatFixed(value, 0, 4).body());
 }
 
-TEST(QGuard, IsTheNearestRealJustBelowOneTenThousandth) {
-    // 2^53 / 10^4 = 900719925474.0992: the significand rounds down, so C lies below 0.0001.
-    EXPECT_EQ(kQGuard.significand(), 900719925474u);
-    EXPECT_EQ(kQGuard.exponentField(), 129 - 14);
-    EXPECT_EQ(text(kQGuard), "0.0001");
+TEST(QOffset, IsTheNearestRealJustBelowOneTenThousandth) {
+    // 2^53 / 10^4 = 900719925474.0992: the significand rounds down, so the offset lies below
+    // 0.0001.
+    EXPECT_EQ(kQOffset.significand(), 900719925474u);
+    EXPECT_EQ(kQOffset.exponentField(), 129 - 14);
+    EXPECT_EQ(text(kQOffset), "0.0001");
 }
 
 struct ModelCase {
@@ -73,7 +74,7 @@ struct FailureCase {
 };
 
 // Each failure comes from the values computed: S = 10001, R = 10002 gives q = -1/10000, which
-// rounds to exactly -C; S <= 0 with R >= 2 has q + C > 0 but N p < 0.
+// rounds to exactly -0.0001; S <= 0 with R >= 2 has q + 0.0001 > 0 but N p < 0.
 TEST(Model, FailuresComeFromTheComputedValues) {
     const FailureCase cases[] = {
         {"S = 1", 1, 7, ComputeFailure::sIsOne},
@@ -81,24 +82,21 @@ TEST(Model, FailuresComeFromTheComputedValues) {
         {"S - 1 below 16 bits", -32768, 0, ComputeFailure::sMinusOneOutOfRange},
         {"S - R above 16 bits", 32767, -1, ComputeFailure::sMinusROutOfRange},
         {"S - R below 16 bits", -2, 32767, ComputeFailure::sMinusROutOfRange},
-        {"q + C rounds to zero", 10001, 10002, ComputeFailure::qPlusConstantIsZero},
+        {"q + 0.0001 rounds to zero", 10001, 10002, ComputeFailure::qPlusOffsetIsZero},
         {"q = -1", 3, 5, ComputeFailure::negativeRadicand},
-        {"S = 0, R = 2: q + C > 0, N p < 0", 0, 2, ComputeFailure::negativeRadicand},
+        {"S = 0, R = 2: q + 0.0001 > 0, N p < 0", 0, 2, ComputeFailure::negativeRadicand},
         {"estimate 8 beyond the range", 0, -19426, ComputeFailure::realOverflow},
     };
     for (const FailureCase& c : cases) {
         CaptureRecord record;
-        ComputeFailure failure = computeFrequencies(record, c.S, c.R);
-        if (failure == ComputeFailure::none) {
-            failure = computePopulation(record, c.R);
-        }
+        const ComputeFailure failure = computeModel(record, c.S, c.R);
         EXPECT_EQ(failure, c.failure) << c.name;
         EXPECT_FALSE(failureMessage(failure).empty()) << c.name;
     }
 }
 
 TEST(Model, NearlyCancellingQStillComputes) {
-    // q = -1/10001: q + C is tiny but not zero, so N is large and finite.
+    // q = -1/10001: q + 0.0001 is tiny but not zero, so N is large and finite.
     CaptureRecord record;
     ASSERT_EQ(computeFrequencies(record, 10002, 10003), ComputeFailure::none);
     ASSERT_EQ(computePopulation(record, 10003), ComputeFailure::none);
