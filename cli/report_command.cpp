@@ -7,12 +7,12 @@
 #include <string_view>
 #include <utility>
 
-#include "cli/windows1252.h"
 #include "core/compute.h"
 #include "core/failure.h"
 #include "core/field_limits.h"
 #include "core/number_text.h"
 #include "core/report.h"
+#include "core/windows1252.h"
 
 namespace vemol::cli {
 namespace {

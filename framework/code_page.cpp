@@ -2,7 +2,7 @@
 
 #include <QList>
 
-#include "core/code_page.h"
+#include "core/windows1252.h"
 
 namespace vemol {
 

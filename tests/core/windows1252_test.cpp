@@ -1,10 +1,10 @@
-#include "cli/windows1252.h"
+#include "core/windows1252.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace vemol::cli {
+namespace vemol {
 namespace {
 
 TEST(Windows1252, ConvertsUtf8CharacterByCharacter) {
@@ -54,15 +54,15 @@ TEST(Windows1252, EveryAssignedByteRoundTrips) {
         SCOPED_TRACE(b);
         const std::string byte(1, static_cast<char>(b));
         const bool unassigned = b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
-        const std::string utf8 = fromWindows1252(byte);
+        const std::string utf8 = toUtf8(byte);
         if (unassigned) {
             EXPECT_EQ(utf8, "\xEF\xBF\xBD");
         } else {
             EXPECT_EQ(toWindows1252(utf8).bytes, byte);
         }
     }
-    EXPECT_EQ(fromWindows1252("\xA9 \x80\x9F"), "\xC2\xA9 \xE2\x82\xAC\xC5\xB8");
+    EXPECT_EQ(toUtf8("\xA9 \x80\x9F"), "\xC2\xA9 \xE2\x82\xAC\xC5\xB8");
 }
 
 }  // namespace
-}  // namespace vemol::cli
+}  // namespace vemol
