@@ -139,6 +139,9 @@ TEST(BatchTool, UsageAndFileErrorsExitWithTwo) {
 }
 
 TEST(BatchTool, FullOutputIsAFileError) {
+    if (!test_support::fullDeviceWritable()) {
+        GTEST_SKIP() << test_support::kNoFullDevice;
+    }
     const CliRun run = runCli({"batch"}, {.stdinBytes = "120,45\n", .stdoutPath = "/dev/full"});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.err, "vemol-cli: cannot write the output: No space left on device\n");

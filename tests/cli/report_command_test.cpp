@@ -114,6 +114,9 @@ TEST(ReportTool, FileFailuresExitWithTwo) {
     EXPECT_EQ(intoDirectory.exitCode, 2);
     EXPECT_EQ(intoDirectory.err, "vemol-cli: Cannot create vemolout.txt: Is a directory\n");
 
+    if (!test_support::fullDeviceWritable()) {
+        GTEST_SKIP() << test_support::kNoFullDevice;
+    }
     const CliRun full = runCli(k120And45, {.stdoutPath = "/dev/full"});
     EXPECT_EQ(full.exitCode, 2);
     EXPECT_EQ(full.err, "vemol-cli: Cannot write standard output: No space left on device\n");

@@ -308,6 +308,9 @@ TEST(ReportFailure, ReadOnlyDirectoryGetsNoFile) {
 // /dev/full takes the open and refuses the first block, found at the test after its line.
 // A device holds nothing to remove, so the link stays.
 TEST(ReportFailure, FullDiskIsToldAndTheLinkStays) {
+    if (!test_support::fullDeviceWritable()) {
+        GTEST_SKIP() << test_support::kNoFullDevice;
+    }
     const TempDir dir;
     fs::create_symlink("/dev/full", dir.report());
 
@@ -387,6 +390,9 @@ TEST(ReportToFd, WritesTheSameBytesAndLeavesTheFdOpen) {
 }
 
 TEST(ReportToFd, FullDeviceIsTold) {
+    if (!test_support::fullDeviceWritable()) {
+        GTEST_SKIP() << test_support::kNoFullDevice;
+    }
     const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     const ReportResult result = writeReportToFd(CaptureRecord{}, fd);

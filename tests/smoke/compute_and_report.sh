@@ -7,23 +7,17 @@ source "$(dirname "$0")/x_session.sh"
 vemol=$1
 vemol_cli=$2
 
-mkdir "$work/bin"
-cat >"$work/bin/xdg-open" <<OPENER
-#!/bin/sh
-printf '%s %s\n' "\$(pwd -P)" "\$*" >>"$work/opened"
-OPENER
-chmod +x "$work/bin/xdg-open"
-
+use_stand_in_opener
 start_x
-PATH="$work/bin:$PATH" start_program "$vemol"
+start_program "$vemol"
 wait_for_window
 
-type_into 130 46 120  # S
-type_into 230 46 45   # R
-type_into 130 101 20  # observed, captured 1 x
-type_into 130 126 10  # observed, captured 2 x
-click 390 102         # Compute
-click 390 132         # Print into file
+type_into "${s_field[@]}" 120
+type_into "${r_field[@]}" 45
+type_into "${observed_field1[@]}" 20
+type_into "${observed_field2[@]}" 10
+click "${compute_button[@]}"
+click "${print_button[@]}"
 
 opened() { [ -s "$work/opened" ]; }
 wait_until 50 opened || fail "no editor was started"
@@ -33,6 +27,6 @@ wait_until 50 opened || fail "no editor was started"
 "$vemol_cli" report 120 45 20 10 >"$work/expected.txt"
 cmp "$work/expected.txt" "$work/vemolout.txt" || fail "vemolout.txt differs from vemol-cli report"
 
-click 390 242  # Close
+click "${close_button[@]}"
 expect_exit 0
 echo "passed"

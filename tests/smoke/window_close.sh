@@ -11,6 +11,6 @@ wait_for_window
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$WIDTH" -ge 460 ] && [ "$HEIGHT" -ge 370 ] || fail "the window is ${WIDTH}x$HEIGHT"
 
-click 390 242  # Close
+click "${close_button[@]}"
 expect_exit 0
 echo "passed"

@@ -1,7 +1,8 @@
-# Sourced by the smoke tests: a private X server, the real program in a scratch directory, and
-# xdotool to use its window as a person would. Every wait is bounded; everything started here is
-# ended on exit.
+# Sourced by the smoke tests, scripts/screenshot and scripts/check-package: a private X server,
+# the real program in a scratch directory, and xdotool to use its window as a person would. Every
+# wait is bounded; everything started here is ended on exit.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/click_points.sh"
 
 readonly title_pattern='^Vemol for Windows 1\.0$'
 
@@ -63,21 +64,44 @@ start_x() {
     fail "no free X display"
 }
 
-# Starts the program in the scratch directory, with nothing of Qt's test settings.
-start_program() {
+# Starts the command in the folder $1, with nothing of Qt's test settings and no Wayland.
+# $program_pid is the command's process, which stays the program's through every exec.
+start_program_in() {
+    local folder=$1
+    shift
     mkdir -m 700 -p "$work/runtime"
-    (cd "$work" && exec env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$work/runtime" "$@") \
-        >"$work/program.log" 2>&1 &
+    (cd "$folder" && exec env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY \
+        XDG_RUNTIME_DIR="$work/runtime" "$@") >"$work/program.log" 2>&1 &
     program_pid=$!
+}
+
+# Starts the program in the scratch directory.
+start_program() { start_program_in "$work" "$@"; }
+
+# A stand-in for the desktop's opener, first on PATH for what is started from now on: it adds
+# the folder it ran in and its arguments as a line to $work/opened.
+use_stand_in_opener() {
+    mkdir -p "$work/bin"
+    cat >"$work/bin/xdg-open" <<OPENER
+#!/bin/sh
+printf '%s %s\n' "\$(pwd -P)" "\$*" >>"$work/opened"
+OPENER
+    chmod +x "$work/bin/xdg-open"
+    export PATH="$work/bin:$PATH"
 }
 
 main_window() { xdotool search --onlyvisible --name "$title_pattern" 2>/dev/null | head -n 1; }
 window_shown() { [ -n "$(main_window)" ]; }
 
-# Waits for the main window and gives it the keyboard, as a window manager would on a click.
-wait_for_window() {
+# Waits for the main window to be shown and sets $window; the window is not made active.
+wait_for_window_shown() {
     wait_until 150 window_shown || fail "no window titled \"Vemol for Windows 1.0\" appeared"
     window=$(main_window)
+}
+
+# Waits for the main window and gives it the keyboard, as a window manager would on a click.
+wait_for_window() {
+    wait_for_window_shown
     timeout 5 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
     sleep 0.3
 }

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -12,6 +13,13 @@
 #include <system_error>
 
 namespace vemol::test_support {
+
+// The device that refuses every write for want of space. A sandbox may lack it or keep it from
+// the user; the tests of a full disk then skip with this reason.
+inline constexpr const char* kNoFullDevice = "/dev/full is missing or not writable for this user";
+inline bool fullDeviceWritable() {
+    return ::access("/dev/full", W_OK) == 0;
+}
 
 inline std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -8,7 +8,10 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <array>
+#include <fstream>
 #include <map>
+#include <optional>
+#include <regex>
 #include <string>
 
 #include "tests/framework/test_window.h"
@@ -211,6 +214,33 @@ TEST_F(MainWindowLayout, FieldsAndButtonsHaveAccessibleNames) {
         }
     }
     EXPECT_EQ(heard, expectedNames);
+}
+
+// The points where the shell scripts click, from their one shell file, and what each must hit.
+TEST_F(MainWindowLayout, ClickPointsHitTheirControls) {
+    const std::map<std::string, std::optional<ControlId>> expected = {
+        {"compute_button", 101},  {"print_button", 102},
+        {"clear_button", 170},    {"help_button", 172},
+        {"close_button", 171},    {"s_field", 120},
+        {"r_field", 121},         {"observed_field1", 122},
+        {"observed_field2", 123}, {"observed_field3", 124},
+        {"observed_field4", 125}, {"observed_field5", 132},
+        {"observed_field6", 133}, {"observed_field7", 134},
+        {"observed_field8", 135}, {"blank_area", std::nullopt}};
+    std::ifstream file(VEMOL_CLICK_POINTS);
+    ASSERT_TRUE(file) << "cannot open " << VEMOL_CLICK_POINTS;
+    const std::regex point(R"(^(\w+)=\((\d+) (\d+)\)$)");
+    std::map<std::string, std::optional<ControlId>> hit;
+    for (std::string line; std::getline(file, line);) {
+        std::smatch match;
+        if (!std::regex_match(line, match, point)) {
+            EXPECT_TRUE(line.empty() || line.front() == '#') << "not a point: " << line;
+            continue;
+        }
+        const QWidget* target = window.widget()->childAt(std::stoi(match[2]), std::stoi(match[3]));
+        hit[match[1]] = target != nullptr ? std::optional(controlId(*target)) : std::nullopt;
+    }
+    EXPECT_EQ(hit, expected);
 }
 
 }  // namespace
