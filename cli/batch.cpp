@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/enum_indexed_table.h"
 #include "core/failure.h"
 #include "core/field_limits.h"
 #include "core/model.h"
@@ -20,13 +21,13 @@ constexpr std::size_t kBlockSize = 64 * 1024;
 constexpr std::size_t kNumberFields = kCaptureClasses + 2;
 constexpr std::string_view kNoNumbers = ",,,,,,,,,,";
 
-// Indexed by CsvProblem.
-constexpr std::array<std::string_view, 4> kCsvProblemMessages = {
-    "",
-    "The record has a quote inside an unquoted field.",
-    "A quoted field has text after its closing quote.",
-    "A quoted field is not closed before the end of the input.",
-};
+constexpr std::array<EnumText<CsvProblem>, 4> kCsvProblemMessages = {{
+    {CsvProblem::none, ""},
+    {CsvProblem::quoteInUnquotedField, "The record has a quote inside an unquoted field."},
+    {CsvProblem::textAfterClosingQuote, "A quoted field has text after its closing quote."},
+    {CsvProblem::unterminatedQuote, "A quoted field is not closed before the end of the input."},
+}};
+static_assert(textsSitAtTheirEnumIndex(kCsvProblemMessages, CsvProblem::unterminatedQuote));
 
 struct FieldMessages {
     std::string_view empty;
@@ -126,7 +127,7 @@ void Batch::onRecord(const CsvRecord& record) {
 
 std::string_view Batch::computeRow(const CsvRecord& record) {
     if (record.problem != CsvProblem::none) {
-        return kCsvProblemMessages[static_cast<std::size_t>(record.problem)];
+        return kCsvProblemMessages[static_cast<std::size_t>(record.problem)].text;
     }
     std::int16_t S = 0;
     std::int16_t R = 0;

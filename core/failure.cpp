@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "core/enum_indexed_table.h"
+
 namespace vemol {
 
 namespace {
@@ -30,6 +32,8 @@ constexpr std::array<FailureText, 9> kFailureTexts = {{
      "The standard error has no real value because N*p/(q + 0.0001)^2 is negative for these S "
      "and R."},
 }};
+static_assert(rowsSitAtTheirEnumIndex(kFailureTexts, &FailureText::failure,
+                                      ComputeFailure::negativeRadicand));
 
 const FailureText& textOf(ComputeFailure failure) {
     return kFailureTexts[static_cast<std::size_t>(failure)];

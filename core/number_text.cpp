@@ -65,8 +65,8 @@ bool readDecimal(std::string_view digits, bool negative, std::int32_t& value) {
     return !digits.empty();
 }
 
-// d1.d2d3... x 10^exponent, the digits as characters: stage A cuts twelve, stage B keeps `count`
-// of them, and every position beyond those shows 0.
+// d1.d2d3... x 10^exponent, the digits as characters: cutDigits cuts twelve, retainDigits keeps
+// `count` of them, and every position beyond those shows 0.
 struct DecimalDigits {
     std::array<char, 12> digits;
     int count = 0;
@@ -104,11 +104,30 @@ std::array<Divisor, kMaxPower + 1> buildPowersOfTen() {
     buildPowersOfTen();
 
 // The decimal exponent estimated from the binary one: floor((77 (e - 128) + 5) / 256), the
-// shift being a floor division also for negative numbers.
-int estimateDecimalExponent(std::uint8_t exponentField) {
+// shift being a floor division also for negative numbers. 77/256 = 0.30078 is a little below
+// log10 2 = 0.30103; for every exponent field e from 1 to 255 the estimate is floor(log10 x) or
+// one more for each x of that field, so that the caller's one correction suffices (checked
+// below). Only e = 1 gives -39, for which 10^39 is beyond the largest Real; -38 is one more
+// than floor(log10 x) there too.
+constexpr int estimateDecimalExponent(std::uint8_t exponentField) {
     const int d = (77 * (exponentField - 128) + 5) >> 8;
     return d == -39 ? -38 : d;
 }
+
+// The x of field e lie in [2^(e-129), 2^(e-128)), so the estimate d holds when 10^(d-1) <=
+// 2^(e-129) and 2^(e-128) <= 10^(d+1). The closest case misses by 0.004 in the logarithm, far
+// more than a double's error.
+constexpr bool estimateHoldsForEveryExponentField() {
+    constexpr double kLog10Of2 = 0.30102999566398120;
+    for (int e = 1; e <= Real::kMaxExponentField; ++e) {
+        const int d = estimateDecimalExponent(static_cast<std::uint8_t>(e));
+        if (d - 1 > (e - 129) * kLog10Of2 || (e - 128) * kLog10Of2 > d + 1) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(estimateHoldsForEveryExponentField());
 
 // One rounded operation brings the magnitude near [1, 10).
 Real scaleByPowerOfTen(Real magnitude, int d) {
@@ -121,8 +140,8 @@ Real scaleByPowerOfTen(Real magnitude, int d) {
     return magnitude;
 }
 
-// Cuts the twelve digits, or only as many as stage B will look at: down to the one after the
-// last decimal place.
+// Cuts the twelve digits, or only as many as retainDigits will look at: down to the one after
+// the last decimal place.
 void cutDigits(Real value, int decimals, DecimalDigits& number) {
     number.count = static_cast<int>(number.digits.size());
     if (value.isZero()) {
@@ -130,15 +149,15 @@ void cutDigits(Real value, int decimals, DecimalDigits& number) {
         number.exponent = 0;
         return;
     }
-    // Step 2 and 3: estimate d, then scale; step 4: the estimate may be one too high.
+    // Scaled by the estimated power of ten; an estimate one too high leaves y below 1.
     number.exponent = estimateDecimalExponent(value.exponentField());
     Real y = scaleByPowerOfTen(value.abs(), number.exponent);
     if (y.exponentField() < Real::kBias) {
         y = multiply(y, Real::fromInt(10)).value;
         --number.exponent;
     }
-    // Step 5: now 1 <= y < 10, a binary fixed-point number whose decimal digits are exact. With
-    // its point moved to bit 60, ten times the fraction still fits 64 bits.
+    // Now 1 <= y < 10, a binary fixed-point number whose decimal digits are exact. With its
+    // point moved to bit 60, ten times the fraction still fits 64 bits.
     constexpr int kPoint = 60;
     const int fractionBits = Real::kUnitBias - y.exponentField();
     assert(fractionBits >= 36 && fractionBits <= 39);
@@ -155,7 +174,7 @@ void cutDigits(Real value, int decimals, DecimalDigits& number) {
 }
 
 void retainDigits(DecimalDigits& number, int decimals) {
-    // Step 6 and 7: down to the last decimal place, at most 11 digits, the next one rounding.
+    // Down to the last decimal place, at most 11 digits; the next digit rounds half up.
     const int wanted = number.exponent + decimals + 1;
     if (wanted < 0) {
         number.count = 0;
@@ -219,7 +238,7 @@ NumberText formatFixed(Real value, std::size_t width, int decimals) {
     cutDigits(value, decimals, number);
     retainDigits(number, decimals);
 
-    // Stage C: the sign even when every digit shown is 0, the integer part, the decimals.
+    // The sign even when every digit shown is 0, the integer part, the decimals.
     NumberText text;
     char* out = text.body_;
     if (value.isNegative()) {
@@ -235,7 +254,7 @@ NumberText formatFixed(Real value, std::size_t width, int decimals) {
         out = writePositions(number, number.exponent + 2, decimals, out);
     }
     text.bodyLength_ = static_cast<std::uint8_t>(out - text.body_);
-    // Stage D: blanks in front up to the width; a longer text stays whole.
+    // Blanks in front up to the width; a longer text stays whole.
     text.leadingBlanks_ = width > text.bodyLength_ ? width - text.bodyLength_ : 0;
     return text;
 }

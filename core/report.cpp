@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "core/enum_indexed_table.h"
 #include "core/field_limits.h"
 #include "core/number_text.h"
 
@@ -20,9 +21,13 @@ constexpr std::string_view kTitle =
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::size_t kBlockSize = 128;
 
-// Indexed by ReportStep.
-constexpr std::array<std::string_view, 4> kFailedAction = {"", "Cannot create ", "Cannot write ",
-                                                           "Cannot finish writing "};
+constexpr std::array<EnumText<ReportStep>, 4> kFailedAction = {{
+    {ReportStep::ok, ""},
+    {ReportStep::create, "Cannot create "},
+    {ReportStep::write, "Cannot write "},
+    {ReportStep::close, "Cannot finish writing "},
+}};
+static_assert(textsSitAtTheirEnumIndex(kFailedAction, ReportStep::close));
 
 // The writer's one file object, set up afresh by every report: the file, the bytes waiting for
 // it and the reason of the first block that failed (later bytes are then dropped).
@@ -198,7 +203,7 @@ std::string describeReportFailure(const ReportResult& result, std::string_view f
     if (result.ok()) {
         return {};
     }
-    std::string text(kFailedAction[static_cast<std::size_t>(result.failedStep)]);
+    std::string text(kFailedAction[static_cast<std::size_t>(result.failedStep)].text);
     text += fileName;
     text += ": ";
     // The reason in English whatever the locale: the window shows it as a single-byte text.
