@@ -1,11 +1,8 @@
-#include <QApplication>
-
+#include "framework/window_system.h"
 #include "ui/estimator_application.h"
 
 int main(int argc, char* argv[]) {
-    // The program reads no command line, not even Qt's own options.
-    int qtArgumentCount = argc > 0 ? 1 : 0;
-    QApplication qt(qtArgumentCount, argv);
+    const vemol::WindowSystem windowSystem(argc, argv);
     vemol::EstimatorApplication application;
     return application.run();
 }

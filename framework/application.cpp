@@ -1,7 +1,5 @@
 #include "framework/application.h"
 
-#include <QApplication>
-#include <QSessionManager>
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -12,19 +10,7 @@
 
 namespace vemol {
 
-Application::Application() {
-    // Only the end of the main window ends the program.
-    QGuiApplication::setQuitOnLastWindowClosed(false);
-#if QT_CONFIG(sessionmanager)
-    // The system asks before it shuts down: the answer is that of the close request.
-    QObject::connect(qApp, &QGuiApplication::commitDataRequest, &context_,
-                     [this](QSessionManager& manager) {
-                         if (!canClose()) {
-                             manager.cancel();
-                         }
-                     });
-#endif
-}
+Application::Application() : peer_(makeApplicationPeer(*this)) {}
 
 Application::~Application() = default;
 
@@ -38,7 +24,8 @@ int Application::run() {
                    ? 0
                    : static_cast<int>(StartupError::noMainWindow);
     }
-    QApplication::exec();
+    peer_->runLoop();
+    mainWindow_.reset();
     return 0;
 }
 
@@ -74,14 +61,9 @@ StartupError Application::startUp() {
 }
 
 void Application::mainWindowDestroyed() {
-    // The handler that made the close request may still be running inside the window.
-    QMetaObject::invokeMethod(
-        &context_,
-        [this] {
-            mainWindow_.reset();
-            QCoreApplication::exit(0);
-        },
-        Qt::QueuedConnection);
+    // The handler that made the close request may still be running inside the window: the
+    // window object goes once the loop has ended.
+    peer_->quitLoop();
 }
 
 bool continueAfter(StartupError error) {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QObject>
 #include <cstdint>
 #include <memory>
 
+#include "framework/application_peer.h"
 #include "framework/window.h"
 
 namespace vemol {
@@ -18,7 +18,7 @@ enum class StartupError : std::int32_t {
 };
 
 // The application: start-up, the message loop and the report of start-up failures. A program
-// derives from it and replaces createMainWindow. A QApplication must exist first.
+// derives from it and replaces createMainWindow. The WindowSystem must exist first.
 class Application {
 public:
     Application();
@@ -44,9 +44,8 @@ private:
     StartupError startUp();
     void mainWindowDestroyed();
 
+    std::unique_ptr<ApplicationPeer> peer_;
     std::unique_ptr<Window> mainWindow_;
-    // Receives the end of the main window, posted to run once the handler that closed it is done.
-    QObject context_;
 };
 
 // The start-up failure box; true when the user answers Yes.

@@ -2,40 +2,23 @@
 
 #include <new>
 
-#include "framework/code_page.h"
 #include "framework/window.h"
 
 namespace vemol {
-namespace {
-
-constexpr const char* kIdProperty = "vemolControlId";
-
-}  // namespace
 
 Control::Control(Window& window, ControlId id, std::string_view text, Rect rect)
     : window_(window), id_(id), text_(text), rect_(rect) {}
 
 Control::~Control() = default;
 
-bool Control::create(QWidget& parent) {
-    QWidget* widget = nullptr;
+bool Control::create(WindowPeer& parent) {
     try {
-        widget = makeWidget(parent);
+        peer_ = makePeer(parent);
     } catch (const std::bad_alloc&) {
-        return false;
+        peer_.reset();
     }
-    if (widget == nullptr) {
-        return false;
-    }
-    widget->setGeometry(rect_.x, rect_.y, rect_.width, rect_.height);
-    widget->setProperty(kIdProperty, id_);
-    if (!accessibleName_.empty()) {
-        widget->setAccessibleName(fromCodePage(accessibleName_));
-    }
-    widget->show();
-    widget_ = widget;
-    attached_ = true;
-    return true;
+    attached_ = peer_ != nullptr;
+    return attached_;
 }
 
 void Control::notify(Notification code) {
@@ -44,10 +27,6 @@ void Control::notify(Notification code) {
     }
     CommandMessage message{id_, code};
     window_.notify(message);
-}
-
-ControlId controlId(const QWidget& widget) {
-    return static_cast<ControlId>(widget.property(kIdProperty).toUInt());
 }
 
 }  // namespace vemol

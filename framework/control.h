@@ -1,16 +1,17 @@
 #pragma once
 
-#include <QPointer>
-#include <QWidget>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "framework/command.h"
+#include "framework/control_peer.h"
 
 namespace vemol {
 
 class Window;
+class WindowPeer;
 
 // A rectangle in the parent's client area, in device-independent pixels.
 struct Rect {
@@ -31,26 +32,31 @@ public:
 
     ControlId id() const { return id_; }
     const Rect& rect() const { return rect_; }
-    // Null until create() succeeded, and again once the window's widgets are gone.
-    QWidget* widget() const { return widget_; }
+    // The text the control is made with; an edit field's text while it is not on the screen.
+    std::string_view initialText() const { return text_; }
+    std::string_view accessibleName() const { return accessibleName_; }
+    // Null until create() succeeded.
+    ControlPeer* peer() const { return peer_.get(); }
 
-    // The name assistive technology reads; without one, Qt takes the control's own text.
+    // The name assistive technology reads; without one, the control's own text is read.
     void setAccessibleName(std::string_view name) { accessibleName_ = name; }
 
     // Asked by the close request of the window. Our controls have nothing to keep, so they agree.
     virtual bool canClose() { return true; }
 
     // Puts the control on the screen as a child of parent; false when that failed.
-    bool create(QWidget& parent);
-    // From now on the control tells its window nothing; its widget is about to go.
+    bool create(WindowPeer& parent);
+    // From now on the control tells its window nothing; its on-screen part is about to go.
     void detach() { attached_ = false; }
 
-protected:
-    // Makes the widget as a child of parent, which owns it; null when it cannot be made.
-    virtual QWidget* makeWidget(QWidget& parent) = 0;
-
+    // Called by the backend when the control's on-screen part tells something.
     void notify(Notification code);
-    const std::string& initialText() const { return text_; }
+
+protected:
+    // Makes the on-screen part as a child of parent; null when it cannot be made.
+    virtual std::unique_ptr<ControlPeer> makePeer(WindowPeer& parent) = 0;
+
+    void setInitialText(std::string_view text) { text_ = text; }
 
 private:
     Window& window_;
@@ -58,11 +64,8 @@ private:
     std::string text_;
     std::string accessibleName_;
     Rect rect_;
-    QPointer<QWidget> widget_;
+    std::unique_ptr<ControlPeer> peer_;
     bool attached_ = false;
 };
-
-// The identifier of a control's widget, kept on the widget so that it can be read back.
-ControlId controlId(const QWidget& widget);
 
 }  // namespace vemol

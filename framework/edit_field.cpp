@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/code_page.h"
-#include "framework/limited_line_edit.h"
+#include "framework/window_peer.h"
 
 namespace vemol {
 
@@ -22,30 +21,21 @@ std::size_t EditField::getText(std::span<char> out) const {
 }
 
 void EditField::setText(std::string_view text) {
-    auto* edit = qobject_cast<QLineEdit*>(widget());
-    if (edit == nullptr) {
-        textBeforeCreation_ = text;
+    if (editPeer_ == nullptr) {
+        setInitialText(text);
         return;
     }
-    edit->setText(fromCodePage(text));
-    // Like the window system, show a written text from its start.
-    edit->setCursorPosition(0);
+    editPeer_->setText(text);
 }
 
 std::string EditField::currentText() const {
-    const auto* edit = qobject_cast<const QLineEdit*>(widget());
-    return edit == nullptr ? textBeforeCreation_ : toCodePage(edit->text());
+    return editPeer_ == nullptr ? std::string(initialText()) : editPeer_->text();
 }
 
-QWidget* EditField::makeWidget(QWidget& parent) {
-    auto* edit = new LimitedLineEdit(inputLimit_, &parent);
-    edit->setFocusPolicy(Qt::ClickFocus);
-    edit->setText(fromCodePage(textBeforeCreation_));
-    edit->setCursorPosition(0);
-    QObject::connect(edit, &QLineEdit::textChanged, edit,
-                     [this] { notify(Notification::changed); });
-    edit->setFocusNotifier([this](Notification code) { notify(code); });
-    return edit;
+std::unique_ptr<ControlPeer> EditField::makePeer(WindowPeer& parent) {
+    std::unique_ptr<EditFieldPeer> peer = parent.makeEditField(*this);
+    editPeer_ = peer.get();
+    return peer;
 }
 
 }  // namespace vemol

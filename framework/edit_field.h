@@ -6,11 +6,13 @@
 #include <string_view>
 
 #include "framework/control.h"
+#include "framework/edit_field_peer.h"
 
 namespace vemol {
 
 // A bordered, left-aligned single-line field. It starts empty, scrolls sideways when its text
-// grows wider than it, and refuses typed or pasted characters beyond its input limit.
+// grows wider than it, and refuses typed or pasted characters beyond its input limit; a text
+// the program writes is never cut to the limit.
 class EditField : public Control {
 public:
     EditField(Window& window, ControlId id, Rect rect, std::size_t inputLimit);
@@ -24,13 +26,14 @@ public:
     void setText(std::string_view text);
 
 protected:
-    QWidget* makeWidget(QWidget& parent) override;
+    std::unique_ptr<ControlPeer> makePeer(WindowPeer& parent) override;
 
 private:
     std::string currentText() const;
 
     std::size_t inputLimit_;
-    std::string textBeforeCreation_;
+    // The peer made by makePeer, owned by Control; null while the field is not on the screen.
+    EditFieldPeer* editPeer_ = nullptr;
 };
 
 }  // namespace vemol

@@ -1,21 +1,14 @@
 #include "framework/label.h"
 
-#include <QLabel>
-
-#include "framework/code_page.h"
+#include "framework/window_peer.h"
 
 namespace vemol {
 
 Label::Label(Window& window, ControlId id, std::string_view text, Rect rect)
     : Control(window, id, text, rect) {}
 
-QWidget* Label::makeWidget(QWidget& parent) {
-    auto* label = new QLabel(fromCodePage(initialText()), &parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // Clicks pass through to whatever lies beneath, such as the edge of a field it overlaps.
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return label;
+std::unique_ptr<ControlPeer> Label::makePeer(WindowPeer& parent) {
+    return parent.makeLabel(*this);
 }
 
 }  // namespace vemol

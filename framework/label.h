@@ -10,7 +10,7 @@ public:
     Label(Window& window, ControlId id, std::string_view text, Rect rect);
 
 protected:
-    QWidget* makeWidget(QWidget& parent) override;
+    std::unique_ptr<ControlPeer> makePeer(WindowPeer& parent) override;
 };
 
 }  // namespace vemol

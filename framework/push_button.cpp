@@ -1,22 +1,14 @@
 #include "framework/push_button.h"
 
-#include <QPushButton>
-
-#include "framework/code_page.h"
+#include "framework/window_peer.h"
 
 namespace vemol {
 
 PushButton::PushButton(Window& window, ControlId id, std::string_view text, Rect rect)
     : Control(window, id, text, rect) {}
 
-QWidget* PushButton::makeWidget(QWidget& parent) {
-    auto* button = new QPushButton(fromCodePage(initialText()), &parent);
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    button->setFocusPolicy(Qt::ClickFocus);
-    QObject::connect(button, &QPushButton::clicked, button,
-                     [this] { notify(Notification::clicked); });
-    return button;
+std::unique_ptr<ControlPeer> PushButton::makePeer(WindowPeer& parent) {
+    return parent.makePushButton(*this);
 }
 
 }  // namespace vemol

@@ -11,7 +11,7 @@ public:
     PushButton(Window& window, ControlId id, std::string_view text, Rect rect);
 
 protected:
-    QWidget* makeWidget(QWidget& parent) override;
+    std::unique_ptr<ControlPeer> makePeer(WindowPeer& parent) override;
 };
 
 }  // namespace vemol

@@ -4,55 +4,47 @@
 #include <new>
 
 #include "framework/application.h"
-#include "framework/code_page.h"
 
 namespace vemol {
-namespace {
-
-// Room kept around the controls when the window first opens.
-constexpr std::int32_t kMargin = 24;
-
-}  // namespace
 
 Window::Window(std::string_view title) : title_(title) {}
 
 Window::~Window() {
-    // The derived window is gone already: nothing may reach it while the widgets are destroyed.
+    // The derived window is gone already: nothing may reach it while the peers are destroyed.
     detach();
-    widget_.reset();
+    peer_.reset();
 }
 
-std::unique_ptr<WindowWidget> Window::makeWidget() {
-    return std::make_unique<WindowWidget>(*this);
+std::unique_ptr<WindowPeer> Window::makePeer() {
+    return makeWindowPeer(*this);
 }
 
 CreationFailure Window::create() {
     try {
-        widget_ = makeWidget();
+        peer_ = makePeer();
     } catch (const std::bad_alloc&) {
-        widget_.reset();
+        peer_.reset();
     }
-    if (!widget_) {
+    if (!peer_) {
         return CreationFailure::window;
     }
-    widget_->setWindowTitle(fromCodePage(title_));
     std::int32_t width = 0;
     std::int32_t height = 0;
     for (const auto& control : controls_) {
-        if (!control->create(*widget_)) {
+        if (!control->create(*peer_)) {
             return CreationFailure::control;
         }
         width = std::max(width, control->rect().x + control->rect().width);
         height = std::max(height, control->rect().y + control->rect().height);
     }
     // The first size shows every control whole; later sizes move nothing.
-    widget_->resize(width + kMargin, height + kMargin);
+    peer_->fitFirstSize(width, height);
     return CreationFailure::none;
 }
 
 void Window::show() {
-    if (widget_) {
-        widget_->show();
+    if (peer_) {
+        peer_->show();
     }
 }
 
@@ -81,12 +73,12 @@ bool Window::dispatchCommand(CommandMessage& /*message*/) {
 void Window::defaultProcessing(CommandMessage& /*message*/) {}
 
 void Window::destroy() {
-    if (destroyed_ || !widget_) {
+    if (destroyed_ || !peer_) {
         return;
     }
     destroyed_ = true;
     detach();
-    widget_->hide();
+    peer_->close();
     if (application_ != nullptr) {
         application_->mainWindowDestroyed();
     }
@@ -96,8 +88,8 @@ void Window::detach() {
     for (const auto& control : controls_) {
         control->detach();
     }
-    if (widget_) {
-        widget_->detach();
+    if (peer_) {
+        peer_->detach();
     }
 }
 

@@ -9,7 +9,7 @@
 
 #include "framework/command.h"
 #include "framework/control.h"
-#include "framework/window_widget.h"
+#include "framework/window_peer.h"
 
 namespace vemol {
 
@@ -45,7 +45,7 @@ public:
 
     std::string_view title() const { return title_; }
     // Null until create() made it.
-    QWidget* widget() const { return widget_.get(); }
+    WindowPeer* peer() const { return peer_.get(); }
 
     // The close request, from the window system or the program. The main window's application
     // decides; any other window asks its controls. If granted, the window is destroyed.
@@ -56,8 +56,8 @@ public:
     void notify(CommandMessage& message);
 
 protected:
-    // Makes the window's own widget; null when it cannot be made.
-    virtual std::unique_ptr<WindowWidget> makeWidget();
+    // Makes the window's own on-screen part; null when it cannot be made.
+    virtual std::unique_ptr<WindowPeer> makePeer();
     // Runs the handler bound to message.id; false when there is none.
     virtual bool dispatchCommand(CommandMessage& message);
     virtual void defaultProcessing(CommandMessage& message);
@@ -69,9 +69,10 @@ private:
 
     Application* application_ = nullptr;
     std::string title_;
-    // Declared before the widget, so that the widgets go first and never reach a freed control.
+    // Declared before the peer, so that the window's on-screen part goes first and never
+    // reaches a freed control.
     std::vector<std::unique_ptr<Control>> controls_;
-    std::unique_ptr<WindowWidget> widget_;
+    std::unique_ptr<WindowPeer> peer_;
     bool destroyed_ = false;
 };
 

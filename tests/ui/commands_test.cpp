@@ -10,12 +10,13 @@
 #include <cerrno>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "core/failure.h"
-#include "tests/framework/message_box_watch.h"
-#include "tests/framework/test_window.h"
+#include "tests/framework/qt/message_box_watch.h"
+#include "tests/framework/qt/test_window.h"
 #include "tests/ui/opener_stand_in.h"
 #include "tests/ui/window_access.h"
 #include "ui/capture_record_instance.h"
@@ -131,6 +132,11 @@ struct ComputeCase {
     Results results;
 };
 
+// The case's name, for GoogleTest's output and the test names.
+void PrintTo(const ComputeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ComputeShows : public Commands, public testing::WithParamInterface<ComputeCase> {};
 
 TEST_P(ComputeShows, TheResultsOfTheModel) {
@@ -158,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, ComputeShows,
                                                       "0.9999",
                                                       "0.0000"}},
                                          ComputeCase{"sample", "120", "45", kSampleResults}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::PrintToStringParamName());
 
 struct RefusedCase {
     const char* name;
@@ -166,6 +172,11 @@ struct RefusedCase {
     const char* r;
     ComputeFailure failure;
 };
+
+// The case's name, for GoogleTest's output and the test names.
+void PrintTo(const RefusedCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RefusedCompute : public Commands, public testing::WithParamInterface<RefusedCase> {};
 
@@ -199,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(RefusedCase{"S_is_1", "1", "", ComputeFailure::sIsOne},
                     RefusedCase{"S_3_R_5", "3", "5", ComputeFailure::negativeRadicand},
                     RefusedCase{"S_40000", "40000", "", ComputeFailure::sOutOfRange}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::PrintToStringParamName());
 
 TEST_F(Commands, ReadsNineCharactersOfSAndFourOfAnObservedField) {
     enter(kS, "000000120");

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "tests/framework/message_box_watch.h"
+#include "tests/framework/qt/message_box_watch.h"
 #include "tests/ui/window_access.h"
 
 namespace vemol {
@@ -20,12 +20,12 @@ protected:
     int runAnd(std::function<void(Window&)> action) {
         QTimer::singleShot(0, [this, action] {
             Window* main = application.mainWindow();
-            if (main == nullptr || main->widget() == nullptr) {
+            if (main == nullptr || qtWidget(*main) == nullptr) {
                 QCoreApplication::exit(1);  // so that run() cannot hang
                 return;
             }
-            shown = main->widget()->isVisible();
-            window = main->widget();
+            shown = qtWidget(*main)->isVisible();
+            window = qtWidget(*main);
             action(*main);
         });
         return application.run();
@@ -46,7 +46,7 @@ TEST_F(Program, ShowsItsWindowAndEndsWithZeroWhenCloseIsClicked) {
 }
 
 TEST_F(Program, EndsWithZeroWhenTheWindowSystemClosesTheWindow) {
-    EXPECT_EQ(runAnd([](Window& main) { main.widget()->close(); }), 0);
+    EXPECT_EQ(runAnd([](Window& main) { qtWidget(main)->close(); }), 0);
     EXPECT_TRUE(window.isNull());
     EXPECT_TRUE(answerer.seen().empty());
 }
@@ -54,8 +54,8 @@ TEST_F(Program, EndsWithZeroWhenTheWindowSystemClosesTheWindow) {
 TEST_F(Program, StartsWithTheFocusOnTheWindowItself) {
     bool windowHasFocus = false;
     EXPECT_EQ(runAnd([&windowHasFocus](Window& main) {
-                  windowHasFocus = QTest::qWaitForWindowActive(main.widget()) &&
-                                   QApplication::focusWidget() == main.widget();
+                  windowHasFocus = QTest::qWaitForWindowActive(qtWidget(main)) &&
+                                   QApplication::focusWidget() == qtWidget(main);
                   main.closeRequest();
               }),
               0);

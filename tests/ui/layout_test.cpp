@@ -14,7 +14,7 @@
 #include <regex>
 #include <string>
 
-#include "tests/framework/test_window.h"
+#include "tests/framework/qt/test_window.h"
 #include "tests/ui/window_access.h"
 #include "ui/capture_record_instance.h"
 #include "ui/main_window.h"
@@ -115,7 +115,7 @@ protected:
 
     // The window's child widgets in the order in which they were made.
     QList<QWidget*> children() const {
-        return window.widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        return qtWidget(window)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     }
 
     MainWindow window;
@@ -154,7 +154,7 @@ TEST_F(MainWindowLayout, EveryFieldTakesTypingUpToItsLimit) {
 }
 
 TEST_F(MainWindowLayout, TheWindowIsTitledHasNoMenuAndShowsEveryControlWhole) {
-    QWidget* widget = window.widget();
+    QWidget* widget = qtWidget(window);
     EXPECT_EQ(widget->windowTitle(), "Vemol for Windows 1.0");
     EXPECT_TRUE(widget->findChildren<QMenuBar*>().isEmpty());
     EXPECT_GE(widget->width(), 460);
@@ -170,7 +170,7 @@ TEST_F(MainWindowLayout, ResizingMovesNothing) {
         before[controlId(*child)] = child->geometry();
     }
     for (const QSize size : {QSize(200, 150), QSize(900, 700)}) {
-        window.widget()->resize(size);
+        qtWidget(window)->resize(size);
         QCoreApplication::processEvents();
         for (QWidget* child : children()) {
             EXPECT_EQ(child->geometry(), before[controlId(*child)]) << controlId(*child);
@@ -201,7 +201,7 @@ TEST_F(MainWindowLayout, FieldsAndButtonsHaveAccessibleNames) {
         expectedNames[estimateIds[k - 1]] = QString("Captured %1 x, estimated").arg(k);
     }
 
-    QAccessibleInterface* windowAccess = QAccessible::queryAccessibleInterface(window.widget());
+    QAccessibleInterface* windowAccess = QAccessible::queryAccessibleInterface(qtWidget(window));
     ASSERT_NE(windowAccess, nullptr);
     std::map<ControlId, QString> heard;
     for (int i = 0; i < windowAccess->childCount(); ++i) {
@@ -237,7 +237,7 @@ TEST_F(MainWindowLayout, ClickPointsHitTheirControls) {
             EXPECT_TRUE(line.empty() || line.front() == '#') << "not a point: " << line;
             continue;
         }
-        const QWidget* target = window.widget()->childAt(std::stoi(match[2]), std::stoi(match[3]));
+        const QWidget* target = qtWidget(window)->childAt(std::stoi(match[2]), std::stoi(match[3]));
         hit[match[1]] = target != nullptr ? std::optional(controlId(*target)) : std::nullopt;
     }
     EXPECT_EQ(hit, expected);

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "framework/control.h"
+#include "framework/qt/qt_widgets.h"
 #include "framework/window.h"
 
 namespace vemol::test {
@@ -14,7 +15,7 @@ namespace vemol::test {
 // The widget of the control with this identifier, found among the window's real widgets.
 template <class T>
 T* controlWidget(const Window& window, ControlId id) {
-    for (T* widget : window.widget()->findChildren<T*>(Qt::FindDirectChildrenOnly)) {
+    for (T* widget : qtWidget(window)->findChildren<T*>(Qt::FindDirectChildrenOnly)) {
         if (controlId(*widget) == id) {
             return widget;
         }

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "framework/window.h"
-#include "tests/framework/test_window.h"
+#include "tests/framework/qt/test_window.h"
 
 namespace vemol {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <QApplication>
 
-#include "tests/framework/message_box_watch.h"
+#include "tests/framework/qt/message_box_watch.h"
 
 int main(int argc, char* argv[]) {
     testing::InitGoogleTest(&argc, argv);

@@ -1,4 +1,4 @@
-#include "framework/code_page.h"
+#include "framework/qt/qstring_windows1252.h"
 
 #include <QList>
 
@@ -6,7 +6,7 @@
 
 namespace vemol {
 
-QString fromCodePage(std::string_view text) {
+QString qStringFromWindows1252(std::string_view text) {
     QString result;
     result.reserve(static_cast<qsizetype>(text.size()));
     for (char byte : text) {
@@ -16,7 +16,7 @@ QString fromCodePage(std::string_view text) {
     return result;
 }
 
-std::string toCodePage(QStringView text) {
+std::string windows1252FromQString(QStringView text) {
     std::string result;
     result.reserve(static_cast<std::size_t>(text.size()));
     // By code point, so that a character outside the basic plane becomes one "?", not two.

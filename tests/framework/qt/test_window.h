@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "framework/qt/qt_widgets.h"
 #include "framework/window.h"
 
 namespace vemol::test {
@@ -17,14 +18,14 @@ inline bool createAndActivate(Window& window) {
         return false;
     }
     window.show();
-    QWidget* widget = window.widget();
+    QWidget* widget = qtWidget(window);
     widget->activateWindow();
     return QTest::qWaitForWindowExposed(widget) && QTest::qWaitForWindowActive(widget);
 }
 
 template <class T>
 T* widgetOf(const Control& control) {
-    return qobject_cast<T*>(control.widget());
+    return qobject_cast<T*>(qtWidget(control));
 }
 
 // A control whose creation on the screen fails.
@@ -33,7 +34,7 @@ public:
     FailingControl(Window& window, ControlId id) : Control(window, id, "fails", {0, 0, 10, 10}) {}
 
 protected:
-    QWidget* makeWidget(QWidget& /*parent*/) override { return nullptr; }
+    std::unique_ptr<ControlPeer> makePeer(WindowPeer& /*parent*/) override { return nullptr; }
 };
 
 // A window whose own creation on the screen fails.
@@ -42,7 +43,7 @@ public:
     WindowWithoutWidget() : Window("no widget") {}
 
 protected:
-    std::unique_ptr<WindowWidget> makeWidget() override { return nullptr; }
+    std::unique_ptr<WindowPeer> makePeer() override { return nullptr; }
 };
 
 }  // namespace vemol::test

@@ -1,4 +1,4 @@
-#include "framework/window_widget.h"
+#include "framework/qt/window_widget.h"
 
 #include <QCloseEvent>
 

@@ -2,7 +2,8 @@
 
 #include <QMessageBox>
 
-#include "framework/code_page.h"
+#include "framework/qt/qstring_windows1252.h"
+#include "framework/qt/qt_widgets.h"
 #include "framework/window.h"
 
 namespace vemol {
@@ -11,9 +12,9 @@ MessageAnswer showMessageBox(const Window* owner, std::string_view text, std::st
                              MessageIcon icon, MessageButtons buttons) {
     const bool yesNo = buttons == MessageButtons::yesNo;
     QMessageBox box(icon == MessageIcon::stop ? QMessageBox::Critical : QMessageBox::Warning,
-                    fromCodePage(title), fromCodePage(text),
+                    qStringFromWindows1252(title), qStringFromWindows1252(text),
                     yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
-                    owner != nullptr ? owner->widget() : nullptr);
+                    owner != nullptr ? qtWidget(*owner) : nullptr);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(yesNo ? QMessageBox::Yes : QMessageBox::Ok);
     const int answer = box.exec();

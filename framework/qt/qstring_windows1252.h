@@ -9,9 +9,9 @@ namespace vemol {
 
 // The program's texts are single-byte Windows-1252; Qt's are Unicode. These two are the only
 // crossing between them.
-QString fromCodePage(std::string_view text);
+QString qStringFromWindows1252(std::string_view text);
 
 // One byte per character; a character Windows-1252 lacks becomes "?".
-std::string toCodePage(QStringView text);
+std::string windows1252FromQString(QStringView text);
 
 }  // namespace vemol

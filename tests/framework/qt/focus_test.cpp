@@ -9,7 +9,7 @@
 #include "framework/edit_field.h"
 #include "framework/push_button.h"
 #include "framework/window.h"
-#include "tests/framework/test_window.h"
+#include "tests/framework/qt/test_window.h"
 
 namespace vemol {
 namespace {
@@ -42,11 +42,11 @@ protected:
 
     // Through the window system, as a real key press arrives: to whatever has the focus.
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyClick(window.widget()->windowHandle(), key, modifiers);
+        QTest::keyClick(qtWidget(window)->windowHandle(), key, modifiers);
     }
     void typeKeys(const char* keys) {
         for (const char* key = keys; *key != '\0'; ++key) {
-            QTest::keyClick(window.widget()->windowHandle(), *key);
+            QTest::keyClick(qtWidget(window)->windowHandle(), *key);
         }
     }
     void pressEveryMovingKey() {
@@ -62,54 +62,54 @@ protected:
 };
 
 TEST_F(Focus, TheWindowItselfHasTheFocusAtStart) {
-    EXPECT_EQ(focused(), window.widget());
+    EXPECT_EQ(focused(), qtWidget(window));
 }
 
 TEST_F(Focus, KeysTypedBeforeAnyClickGoNowhere) {
     typeKeys("12 ");
     pressEveryMovingKey();
-    EXPECT_EQ(focused(), window.widget());
+    EXPECT_EQ(focused(), qtWidget(window));
     EXPECT_TRUE(test::widgetOf<QLineEdit>(*window.one)->text().isEmpty());
     EXPECT_TRUE(test::widgetOf<QLineEdit>(*window.two)->text().isEmpty());
     EXPECT_TRUE(window.clicks.empty());
 }
 
 TEST_F(Focus, NoKeyMovesTheFocusAwayFromAField) {
-    QTest::mouseClick(window.one->widget(), Qt::LeftButton);
-    ASSERT_EQ(focused(), window.one->widget());
+    QTest::mouseClick(qtWidget(*window.one), Qt::LeftButton);
+    ASSERT_EQ(focused(), qtWidget(*window.one));
     pressEveryMovingKey();
-    EXPECT_EQ(focused(), window.one->widget());
+    EXPECT_EQ(focused(), qtWidget(*window.one));
     EXPECT_TRUE(window.clicks.empty());
 }
 
 TEST_F(Focus, NoKeyMovesTheFocusAwayFromAButtonOrPressesIt) {
-    QTest::mouseClick(window.first->widget(), Qt::LeftButton);
-    ASSERT_EQ(focused(), window.first->widget());
+    QTest::mouseClick(qtWidget(*window.first), Qt::LeftButton);
+    ASSERT_EQ(focused(), qtWidget(*window.first));
     window.clicks.clear();
     pressEveryMovingKey();
-    EXPECT_EQ(focused(), window.first->widget());
+    EXPECT_EQ(focused(), qtWidget(*window.first));
     EXPECT_TRUE(window.clicks.empty());
 }
 
 TEST_F(Focus, SpacePressesTheFocusedButton) {
-    QTest::mouseClick(window.second->widget(), Qt::LeftButton);
+    QTest::mouseClick(qtWidget(*window.second), Qt::LeftButton);
     window.clicks.clear();
     press(Qt::Key_Space);
     EXPECT_EQ(window.clicks, std::vector<ControlId>{2});
 }
 
 TEST_F(Focus, AClickGivesTheFocus) {
-    QTest::mouseClick(window.two->widget(), Qt::LeftButton);
-    EXPECT_EQ(focused(), window.two->widget());
-    QTest::mouseClick(window.second->widget(), Qt::LeftButton);
-    EXPECT_EQ(focused(), window.second->widget());
-    QTest::mouseClick(window.one->widget(), Qt::LeftButton);
-    EXPECT_EQ(focused(), window.one->widget());
+    QTest::mouseClick(qtWidget(*window.two), Qt::LeftButton);
+    EXPECT_EQ(focused(), qtWidget(*window.two));
+    QTest::mouseClick(qtWidget(*window.second), Qt::LeftButton);
+    EXPECT_EQ(focused(), qtWidget(*window.second));
+    QTest::mouseClick(qtWidget(*window.one), Qt::LeftButton);
+    EXPECT_EQ(focused(), qtWidget(*window.one));
 }
 
 TEST_F(Focus, ReactivationGivesTheFocusToTheWindowNotToTheLastControl) {
-    QTest::mouseClick(window.one->widget(), Qt::LeftButton);
-    ASSERT_EQ(focused(), window.one->widget());
+    QTest::mouseClick(qtWidget(*window.one), Qt::LeftButton);
+    ASSERT_EQ(focused(), qtWidget(*window.one));
 
     QWidget other;
     other.setFocusPolicy(Qt::StrongFocus);
@@ -117,9 +117,9 @@ TEST_F(Focus, ReactivationGivesTheFocusToTheWindowNotToTheLastControl) {
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
 
-    window.widget()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.widget()));
-    EXPECT_EQ(focused(), window.widget());
+    qtWidget(window)->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(qtWidget(window)));
+    EXPECT_EQ(focused(), qtWidget(window));
     typeKeys("5");
     EXPECT_TRUE(test::widgetOf<QLineEdit>(*window.one)->text().isEmpty());
 }

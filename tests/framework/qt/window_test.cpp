@@ -12,7 +12,7 @@
 #include "framework/group_box.h"
 #include "framework/label.h"
 #include "framework/push_button.h"
-#include "tests/framework/test_window.h"
+#include "tests/framework/qt/test_window.h"
 
 namespace vemol {
 namespace {
@@ -54,7 +54,7 @@ const std::array<CommandEntry<RecordingWindow>, 2> RecordingWindow::commandTable
 }};
 
 QPushButton* button(const Window& window, ControlId id) {
-    for (QPushButton* b : window.widget()->findChildren<QPushButton*>()) {
+    for (QPushButton* b : qtWidget(window)->findChildren<QPushButton*>()) {
         if (controlId(*b) == id) {
             return b;
         }
@@ -85,7 +85,7 @@ TEST_F(CommandTable, AnIdentifierWithoutEntryGoesToDefaultProcessing) {
 }
 
 TEST_F(CommandTable, FieldNotificationsFindNoEntry) {
-    QWidget* edit = window.field->widget();
+    QWidget* edit = qtWidget(*window.field);
     QTest::mouseClick(edit, Qt::LeftButton);
     QTest::keyClicks(edit, "7");
     window.field->setText("written");
@@ -110,7 +110,9 @@ public:
     }
 
 protected:
-    QWidget* makeWidget(QWidget& parent) override { return new QWidget(&parent); }
+    std::unique_ptr<ControlPeer> makePeer(WindowPeer& /*parent*/) override {
+        return std::make_unique<ControlPeer>();
+    }
 
 private:
     bool agrees_;
@@ -126,7 +128,7 @@ TEST(CloseRequest, AsksEachControlInTurnAndDestroysTheWindow) {
     ASSERT_TRUE(test::createAndActivate(window));
     window.closeRequest();
     EXPECT_EQ(asked, (std::vector<ControlId>{5, 6, 7}));
-    EXPECT_FALSE(window.widget()->isVisible());
+    EXPECT_FALSE(qtWidget(window)->isVisible());
 }
 
 TEST(CloseRequest, ARefusingControlKeepsTheWindow) {
@@ -136,19 +138,19 @@ TEST(CloseRequest, ARefusingControlKeepsTheWindow) {
     window.add<VotingControl>(ControlId{6}, false, asked);
     window.add<VotingControl>(ControlId{7}, true, asked);
     ASSERT_TRUE(test::createAndActivate(window));
-    window.widget()->close();  // the window system's close request
+    qtWidget(window)->close();  // the window system's close request
     EXPECT_EQ(asked, (std::vector<ControlId>{5, 6}));
-    EXPECT_TRUE(window.widget()->isVisible());
+    EXPECT_TRUE(qtWidget(window)->isVisible());
 }
 
 TEST(Creation, NothingIsOnTheScreenBeforeTheSecondStep) {
     Window window("two steps");
     Label& label = window.add<Label>(ControlId{1}, "label", Rect{0, 0, 50, 20});
-    EXPECT_EQ(window.widget(), nullptr);
-    EXPECT_EQ(label.widget(), nullptr);
+    EXPECT_EQ(qtWidget(window), nullptr);
+    EXPECT_EQ(qtWidget(label), nullptr);
     ASSERT_EQ(window.create(), CreationFailure::none);
-    ASSERT_NE(label.widget(), nullptr);
-    EXPECT_EQ(label.widget()->parentWidget(), window.widget());
+    ASSERT_NE(qtWidget(label), nullptr);
+    EXPECT_EQ(qtWidget(label)->parentWidget(), qtWidget(window));
 }
 
 TEST(Creation, ReportsAControlThatCannotBeCreated) {
@@ -168,11 +170,11 @@ TEST(Creation, TheFirstSizeShowsEveryControlWholeAndResizingMovesNothing) {
     Window window("sized");
     Label& far = window.add<Label>(ControlId{1}, "far", Rect{300, 200, 40, 22});
     ASSERT_TRUE(test::createAndActivate(window));
-    QWidget* widget = window.widget();
-    EXPECT_TRUE(widget->rect().contains(far.widget()->geometry()));
+    QWidget* widget = qtWidget(window);
+    EXPECT_TRUE(widget->rect().contains(qtWidget(far)->geometry()));
     widget->resize(100, 80);
     QCoreApplication::processEvents();
-    EXPECT_EQ(far.widget()->geometry(), QRect(300, 200, 40, 22));
+    EXPECT_EQ(qtWidget(far)->geometry(), QRect(300, 200, 40, 22));
 }
 
 // Neither labels nor group boxes take clicks meant for the field beneath them.
@@ -184,15 +186,15 @@ TEST(Creation, ClicksReachTheFieldUnderAFrameOrALabel) {
     window.add<GroupBox>(ControlId{3}, "frame", Rect{0, 40, 200, 100});
     window.add<Label>(ControlId{4}, "label", Rect{10, 60, 40, 22});
     ASSERT_TRUE(test::createAndActivate(window));
-    QWidget* widget = window.widget();
+    QWidget* widget = qtWidget(window);
     // Through the window system, which finds the widget under the pointer.
     QWindow* screenWindow = widget->windowHandle();
     QTest::mouseClick(screenWindow, Qt::LeftButton, {}, QPoint(35, 70));  // label over field
-    EXPECT_TRUE(field.widget()->hasFocus());
+    EXPECT_TRUE(qtWidget(field)->hasFocus());
     QTest::mouseClick(screenWindow, Qt::LeftButton, {}, QPoint(50, 20));
-    EXPECT_FALSE(field.widget()->hasFocus());
+    EXPECT_FALSE(qtWidget(field)->hasFocus());
     QTest::mouseClick(screenWindow, Qt::LeftButton, {}, QPoint(100, 70));  // frame over field
-    EXPECT_TRUE(field.widget()->hasFocus());
+    EXPECT_TRUE(qtWidget(field)->hasFocus());
 }
 
 }  // namespace

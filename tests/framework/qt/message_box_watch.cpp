@@ -1,4 +1,4 @@
-#include "tests/framework/message_box_watch.h"
+#include "tests/framework/qt/message_box_watch.h"
 
 #include <gtest/gtest.h>
 

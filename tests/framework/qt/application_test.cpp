@@ -7,13 +7,14 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "framework/label.h"
 #include "framework/push_button.h"
-#include "tests/framework/message_box_watch.h"
-#include "tests/framework/test_window.h"
+#include "tests/framework/qt/message_box_watch.h"
+#include "tests/framework/qt/test_window.h"
 
 namespace vemol {
 namespace {
@@ -38,7 +39,11 @@ public:
         : Label(window, id, "made", {0, 0, 40, 20}), made_(made) {}
 
 protected:
-    QWidget* makeWidget(QWidget& parent) override { return made_ = Label::makeWidget(parent); }
+    std::unique_ptr<ControlPeer> makePeer(WindowPeer& parent) override {
+        std::unique_ptr<ControlPeer> peer = Label::makePeer(parent);
+        made_ = qtWidget(*peer);
+        return peer;
+    }
 
 private:
     QPointer<QWidget>& made_;
@@ -64,6 +69,11 @@ struct FailingStart {
     MakeWindow make;
     StartupError error;
 };
+
+// The case's name, for GoogleTest's output and the test names.
+void PrintTo(const FailingStart& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const std::vector<FailingStart>& failingStarts() {
     static const std::vector<FailingStart> starts = {
@@ -120,7 +130,7 @@ TEST_P(StartupFailure, NoToTheSecondBoxEndsWithMinusFive) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, StartupFailure, testing::ValuesIn(failingStarts()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::PrintToStringParamName());
 
 TEST(StartupFailureDiscards, TheWindowWithWhatWasCreatedOfIt) {
     QPointer<QWidget> made;
@@ -149,9 +159,9 @@ protected:
     int runAnd(std::function<void(Window&)> action) {
         QTimer::singleShot(0, [this, action] {
             shown = application.mainWindow() != nullptr &&
-                    application.mainWindow()->widget()->isVisible();
+                    qtWidget(*application.mainWindow())->isVisible();
             if (shown) {
-                window = application.mainWindow()->widget();
+                window = qtWidget(*application.mainWindow());
                 action(*application.mainWindow());
             }
         });
@@ -173,7 +183,7 @@ TEST_F(Running, TheCloseRequestEndsTheLoopWithZero) {
 }
 
 TEST_F(Running, TheWindowSystemsCloseRequestEndsTheLoopWithZero) {
-    EXPECT_EQ(runAnd([](Window& main) { main.widget()->close(); }), 0);
+    EXPECT_EQ(runAnd([](Window& main) { qtWidget(main)->close(); }), 0);
     EXPECT_TRUE(shown);
     EXPECT_EQ(application.mainWindow(), nullptr);
     EXPECT_TRUE(answerer.seen().empty());

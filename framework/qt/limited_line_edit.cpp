@@ -1,4 +1,4 @@
-#include "framework/limited_line_edit.h"
+#include "framework/qt/limited_line_edit.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
