@@ -1,0 +1,47 @@
+#include "analysis/fit.h"
+
+#include <array>
+
+#include "analysis/estimators.h"
+
+namespace vemol::analysis {
+
+namespace {
+
+using Estimator = ModelResult (*)(const FrequencyTable&, const FitOptions&);
+
+struct Model {
+    std::string_view name;
+    Estimator estimate;
+};
+
+constexpr std::array<Model, 6> kModels = {{
+    {"vemol", estimateVemol},
+    {"geometric", estimateGeometric},
+    {"poisson", estimatePoisson},
+    {"chao", estimateChao},
+    {"chao-bc", estimateChaoBiasCorrected},
+    {"zelterman", estimateZelterman},
+}};
+
+}  // namespace
+
+std::vector<std::string_view> modelNames() {
+    std::vector<std::string_view> names;
+    for (const Model& model : kModels) {
+        names.push_back(model.name);
+    }
+    return names;
+}
+
+FitResult fit(const FrequencyTable& sample, const FitOptions& options) {
+    FitResult result;
+    result.sample = sample;
+    result.level = options.level;
+    for (const Model& model : kModels) {
+        result.models.push_back(model.estimate(sample, options));
+    }
+    return result;
+}
+
+}  // namespace vemol::analysis

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "analysis/fit_options.h"
+#include "analysis/frequency_table.h"
+#include "analysis/model_result.h"
+
+namespace vemol::analysis {
+
+struct FitResult {
+    FrequencyTable sample;
+    double level = 0.95;
+    std::vector<ModelResult> models;  // in the order of modelNames()
+};
+
+// "vemol", "geometric", "poisson", "chao", "chao-bc", "zelterman".
+std::vector<std::string_view> modelNames();
+
+// Every model on one sample (n >= 1, S >= R). A model without an estimate says why in its
+// result; the others are unaffected.
+FitResult fit(const FrequencyTable& sample, const FitOptions& options = {});
+
+}  // namespace vemol::analysis

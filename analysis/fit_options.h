@@ -1,0 +1,10 @@
+#pragma once
+
+namespace vemol::analysis {
+
+struct FitOptions {
+    double level = 0.95;       // of every confidence interval, in (0, 1)
+    double minExpected = 5.0;  // cells are pooled until each expects at least this many
+};
+
+}  // namespace vemol::analysis

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "analysis/fit.h"
+
+namespace vemol::analysis {
+
+// {"sample": {"n", "S", "frequencies"}, "level", "models": [{"model", "N", "SE", "ci":
+// {"normal", "lognormal", "profile"}, "gof", "expected", "error"}]}, numbers unrounded; what a
+// model does not give is null. Ends with a line end.
+std::string toJson(const FitResult& result);
+
+}  // namespace vemol::analysis

@@ -1,0 +1,29 @@
+#include "analysis/parametric_fit.h"
+
+#include <cmath>
+
+#include "analysis/confidence_intervals.h"
+#include "analysis/goodness_of_fit.h"
+
+namespace vemol::analysis {
+
+void reportParametric(ModelResult& result, const ParametricFit& fit, const FrequencyTable& table,
+                      const FitOptions& options) {
+    const auto n = static_cast<double>(table.n());
+    result.N = fit.N;
+    result.SE = std::sqrt(fit.variance);
+    result.normal = normalInterval(result.N, result.SE, n, options.level);
+    result.lognormal = lognormalInterval(result.N, result.SE, n, options.level);
+    result.profile = profileInterval(fit.profileLogLikelihood, n, fit.N, options.level);
+    if (!table.hasFrequencies()) {
+        return;
+    }
+    std::vector<double> perClass;
+    for (std::size_t k = 1; k <= table.largestClass(); ++k) {
+        perClass.push_back(fit.expectedAt(k));
+    }
+    result.expected = withTailCell(table, perClass);
+    result.gof = goodnessOfFit(table, result.expected, fit.parameters, options.minExpected);
+}
+
+}  // namespace vemol::analysis

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "analysis/fit_options.h"
+#include "analysis/frequency_table.h"
+#include "analysis/model_result.h"
+
+namespace vemol::analysis {
+
+// What a maximum-likelihood model of the capture counts gives: N, its variance, the expected
+// number caught k times for k = 1 .. K, and the profile log-likelihood of N.
+struct ParametricFit {
+    double N = 0;
+    double variance = 0;
+    std::function<double(std::size_t k)> expectedAt;
+    std::function<double(double N)> profileLogLikelihood;
+    int parameters = 1;
+};
+
+// Fills N, SE, the three intervals, the expected cells and their goodness of fit.
+void reportParametric(ModelResult& result, const ParametricFit& fit, const FrequencyTable& table,
+                      const FitOptions& options);
+
+// The message of a model that needs recaptures when every individual was caught once.
+inline constexpr const char* kNoRecaptures =
+    "every individual was caught once (S = R): without recaptures the model has no finite N";
+
+}  // namespace vemol::analysis

@@ -1,0 +1,231 @@
+#include "analysis/svg_plot.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace vemol::analysis {
+
+namespace {
+
+constexpr double kWidth = 860;
+constexpr double kHeight = 520;
+constexpr double kLeft = 80;
+constexpr double kRight = 660;
+constexpr double kTop = 90;
+constexpr double kBottom = 440;
+constexpr double kLegendX = 684;
+
+struct LineStyle {
+    std::string_view model;
+    std::string_view label;
+    std::string_view colour;
+    std::string_view marker;  // circle, square or diamond
+};
+
+constexpr std::array<LineStyle, 3> kLines = {{
+    {"vemol", "vemol (window's model)", "#d95f02", "circle"},
+    {"geometric", "geometric (ML)", "#1b9e77", "square"},
+    {"poisson", "Poisson (ML)", "#7570b3", "diamond"},
+}};
+
+constexpr std::string_view kBarColour = "#a6c8e6";
+constexpr std::string_view kBarEdge = "#5b8db8";
+
+std::string number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
+
+std::string escaped(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+// 1, 2 or 5 times a power of ten, so that about five steps reach top.
+double tickStep(double top) {
+    const double rough = top / 5;
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    for (const double m : {1.0, 2.0, 5.0}) {
+        if (m * power >= rough) {
+            return m * power;
+        }
+    }
+    return 10 * power;
+}
+
+std::string tickLabel(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+class Canvas {
+public:
+    Canvas(std::size_t classes, double yTop) : classes_(classes), yTop_(yTop) {}
+
+    double x(std::size_t k) const { return kLeft + (static_cast<double>(k) - 0.5) * slot(); }
+    double y(double value) const { return kBottom - value / yTop_ * (kBottom - kTop); }
+    double slot() const { return (kRight - kLeft) / static_cast<double>(classes_); }
+
+private:
+    std::size_t classes_;
+    double yTop_;
+};
+
+void text(std::string& svg, double x, double y, std::string_view content, std::string_view attrs) {
+    svg += "<text x=\"" + number(x) + "\" y=\"" + number(y) + "\" " + std::string(attrs) + ">" +
+           escaped(content) + "</text>\n";
+}
+
+void marker(std::string& svg, const LineStyle& style, double x, double y) {
+    const std::string fill = " fill=\"" + std::string(style.colour) + "\" stroke=\"white\"";
+    if (style.marker == "circle") {
+        svg += "<circle cx=\"" + number(x) + "\" cy=\"" + number(y) + "\" r=\"5\"" + fill + "/>\n";
+    } else if (style.marker == "square") {
+        svg += "<rect x=\"" + number(x - 4.5) + "\" y=\"" + number(y - 4.5) +
+               "\" width=\"9\" height=\"9\"" + fill + "/>\n";
+    } else {
+        svg += "<polygon points=\"" + number(x) + "," + number(y - 6) + " " + number(x + 6) + "," +
+               number(y) + " " + number(x) + "," + number(y + 6) + " " + number(x - 6) + "," +
+               number(y) + "\"" + fill + "/>\n";
+    }
+}
+
+void axes(std::string& svg, const Canvas& canvas, std::size_t K, double yTop, double step,
+          bool tail) {
+    for (double v = 0; v <= yTop + step / 1000; v += step) {
+        const double y = canvas.y(v);
+        svg += "<line x1=\"" + number(kLeft) + "\" y1=\"" + number(y) + "\" x2=\"" +
+               number(kRight) + "\" y2=\"" + number(y) + "\" stroke=\"#e3e3e3\"/>\n";
+        text(svg, kLeft - 8, y + 4, tickLabel(v), "text-anchor=\"end\" class=\"tick\"");
+    }
+    for (std::size_t k = 1; k <= K; ++k) {
+        const std::string label = std::to_string(k) + (tail && k == K && K > 1 ? "+" : "");
+        text(svg, canvas.x(k), kBottom + 20, label, "text-anchor=\"middle\" class=\"tick\"");
+    }
+    svg += "<line x1=\"" + number(kLeft) + "\" y1=\"" + number(kBottom) + "\" x2=\"" +
+           number(kRight) + "\" y2=\"" + number(kBottom) + "\" stroke=\"#444\"/>\n";
+    svg += "<line x1=\"" + number(kLeft) + "\" y1=\"" + number(kTop) + "\" x2=\"" + number(kLeft) +
+           "\" y2=\"" + number(kBottom) + "\" stroke=\"#444\"/>\n";
+    text(svg, (kLeft + kRight) / 2, kBottom + 48, "times caught (k)",
+         "text-anchor=\"middle\" class=\"axis\"");
+    const std::string mid = number((kTop + kBottom) / 2);
+    svg += "<text x=\"22\" y=\"" + mid + "\" transform=\"rotate(-90 22 " + mid +
+           ")\" text-anchor=\"middle\" class=\"axis\">individuals caught k times</text>\n";
+}
+
+void legendEntry(std::string& svg, double y, std::string_view label) {
+    text(svg, kLegendX + 34, y + 4, label, "class=\"legend\"");
+}
+
+}  // namespace
+
+std::string plotSvg(const FitResult& result, std::string_view sampleName) {
+    const FrequencyTable& sample = result.sample;
+    const std::size_t K = std::max<std::size_t>(sample.largestClass(), 1);
+
+    std::vector<std::pair<const LineStyle*, const ModelResult*>> lines;
+    double top = 0;
+    for (std::size_t k = 1; k <= K; ++k) {
+        top = std::max(top, static_cast<double>(sample.f(k)));
+    }
+    for (const LineStyle& style : kLines) {
+        for (const ModelResult& model : result.models) {
+            if (model.model == style.model && model.ok() && !model.expected.empty()) {
+                lines.emplace_back(&style, &model);
+                for (const double e : model.expected) {
+                    top = std::max(top, e);
+                }
+            }
+        }
+    }
+    const double step = tickStep(std::max(top, 1.0));
+    const double yTop = std::ceil(std::max(top, 1.0) / step) * step;
+    const Canvas canvas(K, yTop);
+
+    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(kWidth) +
+                      "\" height=\"" + number(kHeight) + "\" viewBox=\"0 0 " + number(kWidth) +
+                      " " + number(kHeight) +
+                      "\" font-family=\"DejaVu Sans, Helvetica, Arial, sans-serif\">\n"
+                      "<style>.title{font-size:19px;font-weight:bold;fill:#222}"
+                      ".subtitle{font-size:13px;fill:#555}.tick{font-size:12px;fill:#444}"
+                      ".axis{font-size:14px;fill:#222}.legend{font-size:13px;fill:#222}</style>\n"
+                      "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+    text(svg, kLeft, 36, "Capture frequencies: " + std::string(sampleName), "class=\"title\"");
+    text(svg, kLeft, 60,
+         "n = " + std::to_string(sample.n()) + " individuals, S = " + std::to_string(sample.S()) +
+             " captures; observed (bars) and expected (lines)",
+         "class=\"subtitle\"");
+    if (!sample.hasFrequencies()) {
+        text(svg, (kLeft + kRight) / 2, (kTop + kBottom) / 2,
+             "Only S and R were given: there are no frequencies to draw.",
+             "text-anchor=\"middle\" class=\"axis\"");
+        return svg + "</svg>\n";
+    }
+    axes(svg, canvas, K, yTop, step, !lines.empty());
+
+    const double barWidth = canvas.slot() * 0.62;
+    for (std::size_t k = 1; k <= K; ++k) {
+        const double y = canvas.y(static_cast<double>(sample.f(k)));
+        svg += "<rect x=\"" + number(canvas.x(k) - barWidth / 2) + "\" y=\"" + number(y) +
+               "\" width=\"" + number(barWidth) + "\" height=\"" + number(kBottom - y) +
+               "\" fill=\"" + std::string(kBarColour) + "\" stroke=\"" + std::string(kBarEdge) +
+               "\"/>\n";
+    }
+    for (const auto& [style, model] : lines) {
+        std::string points;
+        for (std::size_t k = 1; k <= model->expected.size(); ++k) {
+            points += number(canvas.x(k)) + "," +
+                      number(canvas.y(std::max(0.0, model->expected[k - 1]))) + " ";
+        }
+        svg += "<polyline points=\"" + points + "\" fill=\"none\" stroke=\"" +
+               std::string(style->colour) + "\" stroke-width=\"2.2\"/>\n";
+        for (std::size_t k = 1; k <= model->expected.size(); ++k) {
+            marker(svg, *style, canvas.x(k), canvas.y(std::max(0.0, model->expected[k - 1])));
+        }
+    }
+
+    double y = kTop + 6;
+    svg += "<rect x=\"" + number(kLegendX) + "\" y=\"" + number(y - 7) +
+           "\" width=\"24\" height=\"14\" fill=\"" + std::string(kBarColour) + "\" stroke=\"" +
+           std::string(kBarEdge) + "\"/>\n";
+    legendEntry(svg, y, "observed");
+    for (const auto& [style, model] : lines) {
+        y += 26;
+        svg += "<line x1=\"" + number(kLegendX) + "\" y1=\"" + number(y) + "\" x2=\"" +
+               number(kLegendX + 24) + "\" y2=\"" + number(y) + "\" stroke=\"" +
+               std::string(style->colour) + "\" stroke-width=\"2.2\"/>\n";
+        marker(svg, *style, kLegendX + 12, y);
+        legendEntry(svg, y, style->label);
+    }
+    if (!lines.empty()) {
+        text(svg, kLegendX, y + 30,
+             std::to_string(K) + "+ : caught " + std::to_string(K) + " times or more",
+             "class=\"tick\"");
+    }
+    return svg + "</svg>\n";
+}
+
+}  // namespace vemol::analysis
