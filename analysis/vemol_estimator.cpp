@@ -46,11 +46,8 @@ ModelResult estimateVemol(const FrequencyTable& table, const FitOptions& options
     const auto S = static_cast<std::int16_t>(table.S());
     const auto R = static_cast<std::int16_t>(table.R());
     CaptureRecord record;
-    ComputeFailure failure = computeFrequencies(record, S, R);
-    if (failure == ComputeFailure::none) {
-        failure = computePopulation(record, R);
-    }
-    if (failure != ComputeFailure::none) {
+    if (const ComputeFailure failure = computeModel(record, S, R);
+        failure != ComputeFailure::none) {
         result.error = failureMessage(failure);
         return result;
     }

@@ -47,12 +47,11 @@ TEST(VemolModel, SameDigitsAsBatch) {
 
 TEST(VemolModel, ValuesAreTheRealsExactly) {
     CaptureRecord record;
-    ASSERT_EQ(computeFrequencies(record, 142, 76), ComputeFailure::none);
-    ASSERT_EQ(computePopulation(record, 76), ComputeFailure::none);
+    ASSERT_EQ(computeModel(record, 142, 76), ComputeFailure::none);
     const ModelResult vemol = modelOf(fitOf(kRabbits), "vemol");
     EXPECT_EQ(vemol.N, toDouble(record.populationSize));
     EXPECT_EQ(vemol.SE, toDouble(record.standardError));
-    EXPECT_EQ(toDouble(kQGuard), 0xD1B71758E2 * std::ldexp(1.0, -53));
+    EXPECT_EQ(toDouble(kQOffset), 0xD1B71758E2 * std::ldexp(1.0, -53));
     EXPECT_EQ(toDouble(Real::fromInt(-3)), -3.0);
 }
 
