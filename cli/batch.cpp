@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <system_error>
 #include <vector>
 
 #include "core/enum_indexed_table.h"
@@ -13,6 +12,7 @@
 #include "core/field_limits.h"
 #include "core/model.h"
 #include "core/number_text.h"
+#include "core/system_io.h"
 
 namespace vemol::cli {
 namespace {
@@ -70,28 +70,6 @@ void appendField(std::string& out, std::string_view field) {
         out += c;
     }
     out += '"';
-}
-
-int writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return 0;
-}
-
-std::string ioFailure(std::string_view action, std::string_view name, int osError) {
-    std::string text(action);
-    text += name;
-    text += ": ";
-    text += std::generic_category().message(osError);
-    return text;
 }
 
 }  // namespace
@@ -178,7 +156,7 @@ int runBatch(int inputFd, std::string_view inputName, int outputFd, std::string&
             continue;
         }
         if (got < 0) {
-            error = ioFailure("cannot read ", inputName, errno);
+            error = fileFailure("read", inputName, errno);
             return 2;
         }
         if (got == 0) {
@@ -187,7 +165,7 @@ int runBatch(int inputFd, std::string_view inputName, int outputFd, std::string&
         reader.feed({block.data(), static_cast<std::size_t>(got)});
         if (out.size() >= kBlockSize) {
             if (const int e = writeAll(outputFd, out); e != 0) {
-                error = ioFailure("cannot write ", "the output", e);
+                error = fileFailure("write", "the output", e);
                 return 2;
             }
             out.clear();
@@ -195,7 +173,7 @@ int runBatch(int inputFd, std::string_view inputName, int outputFd, std::string&
     }
     reader.finish();
     if (const int e = writeAll(outputFd, out); e != 0) {
-        error = ioFailure("cannot write ", "the output", e);
+        error = fileFailure("write", "the output", e);
         return 2;
     }
     return batch.counts().exitCode();

@@ -6,10 +6,10 @@
 #include <iostream>
 #include <optional>
 #include <string>
-#include <system_error>
 
 #include "cli/batch.h"
 #include "cli/report_command.h"
+#include "core/system_io.h"
 
 namespace {
 
@@ -46,8 +46,7 @@ int runBatchCommand(const std::string& path) {
     const bool fromStdin = path.empty() || path == "-";
     const int fd = fromStdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        std::cerr << "vemol-cli: cannot open " << path << ": "
-                  << std::generic_category().message(errno) << '\n';
+        std::cerr << "vemol-cli: " << vemol::fileFailure("open", path, errno) << '\n';
         return kUsageError;
     }
     std::string error;

@@ -1,7 +1,5 @@
 #include "cli/report_command.h"
 
-#include <fcntl.h>
-
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -101,8 +99,8 @@ int runReport(const ReportEntries& entries, const std::optional<std::string>& ou
     if (!error.empty()) {
         return 2;
     }
-    const ReportResult result = outputPath ? writeReport(record, AT_FDCWD, outputPath->c_str())
-                                           : writeReportToFd(record, outputFd);
+    const ReportResult result =
+        outputPath ? writeReport(record, outputPath->c_str()) : writeReportToFd(record, outputFd);
     if (!result.ok()) {
         error = describeReportFailure(result, outputPath ? *outputPath : "standard output");
         return 2;

@@ -5,32 +5,25 @@
 #include <string_view>
 
 #include "core/capture_record.h"
+#include "core/file_replacement.h"
 
 namespace vemol {
 
 inline constexpr std::string_view kReportFileName = "vemolout.txt";
 
-// Where a report failed; ok when it did not.
-enum class ReportStep : std::uint8_t { ok, create, write, close };
+using ReportStep = FileStep;
+using ReportResult = FileResult;
 
-struct ReportResult {
-    ReportStep failedStep = ReportStep::ok;
-    int osError = 0;  // errno of the failing call
+// Writes the 14-line report of record to the file at path, "vemolout.txt" in the current
+// directory unless told otherwise. The file is replaced whole (see FileReplacement): when any
+// step fails, an existing file stays as it was and no part of the new report is left anywhere.
+// A name the user may not write, a directory and anything but a regular file or a link are
+// refused at the create step and left alone.
+ReportResult writeReport(const CaptureRecord& record, const char* path = kReportFileName.data(),
+                         ReplacementFiles& files = systemReplacementFiles());
 
-    bool ok() const { return failedStep == ReportStep::ok; }
-};
-
-// Writes the 14-line report of record to "vemolout.txt" in the current directory.
-ReportResult writeReport(const CaptureRecord& record);
-
-// Writes the report to the file `name` (null-terminated; a relative name is taken from
-// directoryFd, which may be AT_FDCWD). The file is created or truncated; when writing or closing
-// fails after that, the partial report is removed so that no cut report is left behind, and when
-// creating fails an existing file stays as it was.
-ReportResult writeReport(const CaptureRecord& record, int directoryFd, const char* name);
-
-// Writes the report to fd, which stays open and is never truncated or removed (standard output).
-// A failure of the last block shows as the close step.
+// Writes the report to fd, which stays open (standard output, which may be a pipe). A failure of
+// the last block shows as the close step.
 ReportResult writeReportToFd(const CaptureRecord& record, int fd);
 
 // "Cannot write vemolout.txt: No space left on device" and the like.

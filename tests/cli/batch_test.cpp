@@ -123,8 +123,8 @@ TEST(BatchTool, UsageAndFileErrorsExitWithTwo) {
     };
     const Case cases[] = {
         {{"batch", "/nonexistent/input.csv"},
-         "vemol-cli: cannot open /nonexistent/input.csv: No such file or directory"},
-        {{"batch", "/"}, "vemol-cli: cannot read /: Is a directory"},
+         "vemol-cli: Cannot open /nonexistent/input.csv: No such file or directory"},
+        {{"batch", "/"}, "vemol-cli: Cannot read /: Is a directory"},
         {{"batch", "a.csv", "b.csv"}, "The following argument was not expected: b.csv"},
         {{"batch", "--frobnicate"}, "The following argument was not expected: --frobnicate"},
         {{}, "A subcommand is required"},
@@ -144,7 +144,7 @@ TEST(BatchTool, FullOutputIsAFileError) {
     }
     const CliRun run = runCli({"batch"}, {.stdinBytes = "120,45\n", .stdoutPath = "/dev/full"});
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.err, "vemol-cli: cannot write the output: No space left on device\n");
+    EXPECT_EQ(run.err, "vemol-cli: Cannot write the output: No space left on device\n");
 }
 
 TEST(BatchTool, HelpShowsAnExample) {

@@ -114,6 +114,11 @@ TEST(ReportTool, FileFailuresExitWithTwo) {
     EXPECT_EQ(intoDirectory.exitCode, 2);
     EXPECT_EQ(intoDirectory.err, "vemol-cli: Cannot create vemolout.txt: Is a directory\n");
 
+    args.back() = "/dev/null";  // a device is no file to replace
+    const CliRun intoDevice = runCli(args, {.cwd = dir.path()});
+    EXPECT_EQ(intoDevice.exitCode, 2);
+    EXPECT_EQ(intoDevice.err, "vemol-cli: Cannot create /dev/null: Not a regular file\n");
+
     if (!test_support::fullDeviceWritable()) {
         GTEST_SKIP() << test_support::kNoFullDevice;
     }

@@ -5,10 +5,12 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -35,26 +37,29 @@ std::string fixture(const char* name) {
     return readFile(fs::path(VEMOL_FIXTURES_DIR) / name);
 }
 
-// A fresh directory for one test, removed with everything in it afterwards.
-// A scratch directory with a descriptor open on it, the way the report writer takes one.
+// A scratch directory for one report.
 class TempDir {
 public:
-    TempDir() : fd_(::open(dir_.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    ~TempDir() { ::close(fd_); }
-
     const fs::path& path() const { return dir_.path(); }
-    int fd() const { return fd_; }
     fs::path report() const { return path() / "vemolout.txt"; }
 
-    ReportResult write(const CaptureRecord& record) const {
-        return writeReport(record, fd_, "vemolout.txt");
+    ReportResult write(const CaptureRecord& record,
+                       ReplacementFiles& files = systemReplacementFiles()) const {
+        return writeReport(record, report().c_str(), files);
+    }
+
+    // The names in the directory: a replacement must leave no temporary file behind.
+    std::vector<std::string> names() const {
+        std::vector<std::string> found;
+        for (const fs::directory_entry& entry : fs::directory_iterator(path())) {
+            found.push_back(entry.path().filename().string());
+        }
+        std::sort(found.begin(), found.end());
+        return found;
     }
 
 private:
     test_support::TempDir dir_;
-    int fd_ = -1;
 };
 
 // Makes the current directory `dir` for as long as it lives.
@@ -227,10 +232,12 @@ TEST(ReportFile, TwoReportsWithoutComputeAreIdenticalAndLeaveTheRecordAlone) {
 TEST(ReportFile, AllocatesNothing) {
     const CaptureRecord record = computed(kWide);
     const TempDir dir;
+    const std::string path = dir.report().string();
     const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     bool written = false;
-    const std::size_t allocations = test::countAllocations(
-        [&] { written = dir.write(record).ok() && writeReportToFd(record, devNull).ok(); });
+    const std::size_t allocations = test::countAllocations([&] {
+        written = writeReport(record, path.c_str()).ok() && writeReportToFd(record, devNull).ok();
+    });
     ::close(devNull);
     EXPECT_TRUE(written);
     EXPECT_EQ(allocations, 0U);
@@ -305,73 +312,174 @@ TEST(ReportFailure, ReadOnlyDirectoryGetsNoFile) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(dir.report())));
 }
 
-// /dev/full takes the open and refuses the first block, found at the test after its line.
-// A device holds nothing to remove, so the link stays.
-TEST(ReportFailure, FullDiskIsToldAndTheLinkStays) {
-    if (!test_support::fullDeviceWritable()) {
-        GTEST_SKIP() << test_support::kNoFullDevice;
+// The rename replaces a link instead of writing through it, so a link planted under the
+// report's name cannot lead the report onto another file, nor into a device.
+TEST(ReportFile, ReplacesALinkInsteadOfFollowingIt) {
+    for (const char* linkTarget : {"target.txt", "/dev/full"}) {
+        SCOPED_TRACE(linkTarget);
+        const TempDir dir;
+        writeFile(dir.path() / "target.txt", "another file\r\n");
+        fs::create_symlink(linkTarget, dir.report());
+
+        ASSERT_TRUE(dir.write(computed(k120And45)).ok());
+        EXPECT_FALSE(fs::is_symlink(dir.report()));
+        EXPECT_EQ(readFile(dir.report()), fixture("report-120-45.txt"));
+        EXPECT_EQ(readFile(dir.path() / "target.txt"), "another file\r\n");
     }
+}
+
+// A new report gets the permissions of any new file, 0666 less the umask.
+TEST(ReportFile, GetsTheModeOfANewFile) {
+    for (const mode_t mask : {mode_t{022}, mode_t{077}, mode_t{0}}) {
+        SCOPED_TRACE(mask);
+        const TempDir dir;
+        writeFile(dir.report(), "an older report\r\n");
+        ASSERT_EQ(::chmod(dir.report().c_str(), 0600), 0);
+        const mode_t previous = ::umask(mask);
+        const ReportResult result = dir.write(CaptureRecord{});
+        ::umask(previous);
+        ASSERT_TRUE(result.ok());
+        struct stat status = {};
+        ASSERT_EQ(::stat(dir.report().c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0666 & ~mask);
+    }
+}
+
+// A FIFO (or a device) under the report's name would block the open until someone reads it: it
+// is refused before anything opens it, and left as it was.
+TEST(ReportFailure, FifoOfThatNameIsRefusedAndLeftAlone) {
     const TempDir dir;
-    fs::create_symlink("/dev/full", dir.report());
+    ASSERT_EQ(::mkfifo(dir.report().c_str(), 0644), 0);
 
     const ReportResult result = dir.write(computed(k120And45));
-    EXPECT_EQ(result.failedStep, ReportStep::write);
-    EXPECT_EQ(result.osError, ENOSPC);
-    EXPECT_EQ(describeReportFailure(result), "Cannot write vemolout.txt: No space left on device");
-    EXPECT_TRUE(fs::is_symlink(dir.report()));
-    EXPECT_EQ(fs::read_symlink(dir.report()), "/dev/full");
+    EXPECT_EQ(result.failedStep, ReportStep::create);
+    EXPECT_EQ(result.osError, kNotARegularFile);
+    EXPECT_EQ(describeReportFailure(result), "Cannot create vemolout.txt: Not a regular file");
+    EXPECT_TRUE(fs::is_fifo(dir.report()));
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"vemolout.txt"});
 }
 
-// A file that cannot grow past its first block: the cut report is removed, and so is the older
-// report it replaced, which opening it had already emptied.
-TEST(ReportFailure, CutReportIsRemovedWhenABlockFails) {
-    const TempDir dir;
-    writeFile(dir.report(), "an older report\r\n");
-
-    ReportResult result;
-    {
-        const FileSizeLimit limit(128);
-        result = dir.write(computed(k120And45));
-    }
-    EXPECT_EQ(result.failedStep, ReportStep::write);
-    EXPECT_EQ(result.osError, EFBIG);
-    EXPECT_EQ(describeReportFailure(result), "Cannot write vemolout.txt: File too large");
-    EXPECT_FALSE(fs::exists(fs::symlink_status(dir.report())));
-}
-
-// Every full block fits, only the rest written at the close does not.
-TEST(ReportFailure, CutReportIsRemovedWhenTheLastBlockFailsAtClose) {
+// A file that cannot grow past the given size, like a full disk: the write of the first block
+// fails, or only the last one written at the close. The older report stays whole.
+TEST(ReportFailure, AFileThatStopsGrowingLeavesTheOlderReportWhole) {
     const std::size_t size = fixture("report-120-45.txt").size();
     ASSERT_NE(size % 128, 0U);
-    const TempDir dir;
-
-    ReportResult result;
-    {
-        const FileSizeLimit limit(size / 128 * 128);
-        result = dir.write(computed(k120And45));
+    struct Case {
+        rlim_t limit;
+        ReportStep step;
+        const char* message;
+    };
+    const Case cases[] = {
+        {128, ReportStep::write, "Cannot write vemolout.txt: File too large"},
+        {size / 128 * 128, ReportStep::close, "Cannot finish writing vemolout.txt: File too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const TempDir dir;
+        writeFile(dir.report(), "an older report\r\n");
+        ReportResult result;
+        {
+            const FileSizeLimit limit(c.limit);
+            result = dir.write(computed(k120And45));
+        }
+        EXPECT_EQ(result.failedStep, c.step);
+        EXPECT_EQ(result.osError, EFBIG);
+        EXPECT_EQ(describeReportFailure(result), c.message);
+        EXPECT_EQ(readFile(dir.report()), "an older report\r\n");
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"vemolout.txt"});
     }
-    EXPECT_EQ(result.failedStep, ReportStep::close);
-    EXPECT_EQ(result.osError, EFBIG);
-    EXPECT_EQ(describeReportFailure(result), "Cannot finish writing vemolout.txt: File too large");
-    EXPECT_FALSE(fs::exists(fs::symlink_status(dir.report())));
 }
 
-// Through a link to an ordinary file, the link is not the report: the file it leads to is
-// emptied instead, so no cut report is left there either.
-TEST(ReportFailure, CutReportBehindALinkIsEmptied) {
-    const TempDir dir;
-    writeFile(dir.path() / "target.txt", "an older report\r\n");
-    fs::create_symlink("target.txt", dir.report());
+// The system's operations, with one of them made to fail; the blocks written are recorded.
+class FaultyFiles final : public ReplacementFiles {
+public:
+    enum class Fault : std::uint8_t { none, check, create, write, syncAndClose, rename };
 
-    ReportResult result;
-    {
-        const FileSizeLimit limit(128);
-        result = dir.write(computed(k120And45));
+    FaultyFiles(Fault fault, int osError) : fault_(fault), osError_(osError) {}
+
+    const std::vector<std::size_t>& blocks() const { return blocks_; }
+
+    int checkTarget(const char* path) override {
+        return fails(Fault::check) ? osError_ : system_.checkTarget(path);
     }
-    EXPECT_EQ(result.failedStep, ReportStep::write);
-    EXPECT_TRUE(fs::is_symlink(dir.report()));
-    EXPECT_EQ(readFile(dir.path() / "target.txt"), "");
+    int createNew(const char* path, Handle& file) override {
+        return fails(Fault::create) ? osError_ : system_.createNew(path, file);
+    }
+    int write(Handle file, std::span<const char> bytes) override {
+        blocks_.push_back(bytes.size());
+        return fails(Fault::write) ? osError_ : system_.write(file, bytes);
+    }
+    int syncAndClose(Handle file) override {
+        const int error = system_.syncAndClose(file);
+        return fails(Fault::syncAndClose) ? osError_ : error;
+    }
+    void close(Handle file) override { system_.close(file); }
+    int rename(const char* from, const char* to) override {
+        return fails(Fault::rename) ? osError_ : system_.rename(from, to);
+    }
+    void remove(const char* path) override { system_.remove(path); }
+
+private:
+    bool fails(Fault step) const { return fault_ == step; }
+
+    ReplacementFiles& system_ = systemReplacementFiles();
+    Fault fault_;
+    int osError_;
+    std::vector<std::size_t> blocks_;
+};
+
+TEST(ReportFile, ReachesTheReplacementInBlocksOf128Bytes) {
+    const TempDir dir;
+    FaultyFiles files(FaultyFiles::Fault::none, 0);
+    ASSERT_TRUE(dir.write(computed(k120And45), files).ok());
+    const std::string expected = fixture("report-120-45.txt");
+    std::vector<std::size_t> expectedBlocks(expected.size() / 128, 128);
+    expectedBlocks.push_back(expected.size() % 128);
+    EXPECT_EQ(files.blocks(), expectedBlocks);
+    EXPECT_EQ(readFile(dir.report()), expected);
 }
+
+struct StepFault {
+    const char* name;
+    FaultyFiles::Fault fault;
+    int osError;
+    ReportStep step;
+    const char* message;
+};
+
+void PrintTo(const StepFault& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ReportReplacement : public testing::TestWithParam<StepFault> {};
+
+// Whichever step fails, the older report stays as it was, byte for byte, and no temporary file
+// is left beside it.
+TEST_P(ReportReplacement, FailingStepLeavesTheOlderReportWhole) {
+    const StepFault& c = GetParam();
+    const TempDir dir;
+    writeFile(dir.report(), "an older report\r\n");
+    FaultyFiles files(c.fault, c.osError);
+
+    const ReportResult result = dir.write(computed(k120And45), files);
+    EXPECT_EQ(result.failedStep, c.step);
+    EXPECT_EQ(result.osError, c.osError);
+    EXPECT_EQ(describeReportFailure(result), c.message);
+    EXPECT_EQ(readFile(dir.report()), "an older report\r\n");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"vemolout.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , ReportReplacement,
+    testing::Values(StepFault{"create", FaultyFiles::Fault::create, ENOSPC, ReportStep::create,
+                              "Cannot create vemolout.txt: No space left on device"},
+                    StepFault{"write", FaultyFiles::Fault::write, EIO, ReportStep::write,
+                              "Cannot write vemolout.txt: Input/output error"},
+                    StepFault{"close", FaultyFiles::Fault::syncAndClose, EDQUOT, ReportStep::close,
+                              "Cannot finish writing vemolout.txt: Disk quota exceeded"},
+                    StepFault{"rename", FaultyFiles::Fault::rename, EXDEV, ReportStep::replace,
+                              "Cannot replace vemolout.txt: Invalid cross-device link"}),
+    [](const testing::TestParamInfo<StepFault>& info) { return std::string(info.param.name); });
 
 TEST(ReportToFd, WritesTheSameBytesAndLeavesTheFdOpen) {
     int pipeFds[2];
