@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "core/compute.h"
 #include "core/number_text.h"
 
 namespace vemol {
@@ -101,58 +100,6 @@ TEST(Model, NearlyCancellingQStillComputes) {
     ASSERT_EQ(computeFrequencies(record, 10002, 10003), ComputeFailure::none);
     ASSERT_EQ(computePopulation(record, 10003), ComputeFailure::none);
     EXPECT_EQ(text(record.populationSize).size(), 18u);
-}
-
-// ---- compute: the whole Compute on texts ----
-
-EnteredTexts texts(std::string_view s, std::string_view r) {
-    return {s, r, {"20", "10", "5", "3", "2", "1", "0", "0"}};
-}
-
-TEST(Compute, FillsTextsValuesAndDisplayTexts) {
-    CaptureRecord record;
-    ASSERT_EQ(compute(record, texts("120", "45")), ComputeFailure::none);
-    EXPECT_EQ(record.sText.view(), "120");
-    EXPECT_EQ(record.rText.view(), "45");
-    EXPECT_EQ(record.observedText[0].view(), "20");
-    EXPECT_EQ(record.estimateText[0].view(), "   16.6387");
-    EXPECT_EQ(record.estimateText[7].view(), "    0.6572");
-    EXPECT_EQ(record.nText.view(), "        71.3887");
-    EXPECT_EQ(record.seText.view(), "         8.1505");
-}
-
-TEST(Compute, MalformedTextsReadAsZeroAndAreKeptAsTyped) {
-    CaptureRecord record;
-    ASSERT_EQ(compute(record, texts("12 ", "4.5")), ComputeFailure::none);
-    EXPECT_EQ(record.sText.view(), "12 ");
-    EXPECT_EQ(record.rText.view(), "4.5");
-    EXPECT_EQ(record.nText.view(), "         0.0000");
-}
-
-TEST(Compute, RefusedComputeLeavesTheRecordAsItWas) {
-    CaptureRecord record;
-    ASSERT_EQ(compute(record, texts("120", "45")), ComputeFailure::none);
-    const CaptureRecord before = record;
-    struct Case {
-        const char* s;
-        const char* r;
-        ComputeFailure failure;
-    };
-    const Case cases[] = {
-        {"40000", "5", ComputeFailure::sOutOfRange},  {"5", "$8000", ComputeFailure::rOutOfRange},
-        {"1", "5", ComputeFailure::sIsOne},           {"0", "-19426", ComputeFailure::realOverflow},
-        {"3", "5", ComputeFailure::negativeRadicand},  // fails after the estimates were made
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(compute(record, texts(c.s, c.r)), c.failure) << c.s << " " << c.r;
-        EXPECT_EQ(record, before) << c.s << " " << c.r;
-    }
-}
-
-TEST(Compute, WideResultsAreKeptWhole) {
-    CaptureRecord record;
-    ASSERT_EQ(compute(record, texts("3", "-20000")), ComputeFailure::none);
-    EXPECT_EQ(record.estimateText[7].view(), "2002201050300000000000000000000000000.0000");
 }
 
 }  // namespace

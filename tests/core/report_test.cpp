@@ -34,7 +34,7 @@ using test_support::readFile;
 using test_support::writeFile;
 
 std::string fixture(const char* name) {
-    return readFile(fs::path(VEMOL_FIXTURES_DIR) / name);
+    return readFile(fs::path(VEMOL_CORE_FIXTURES_DIR) / name);
 }
 
 // A scratch directory for one report.

@@ -42,7 +42,7 @@ std::string readBytes(const QString& path) {
 }
 
 std::string fixture(const char* name) {
-    return readBytes(QString(VEMOL_FIXTURES_DIR "/") + name);
+    return readBytes(QString(VEMOL_CORE_FIXTURES_DIR "/") + name);
 }
 
 // The results as the window shows them: right-aligned in 10 and 15 characters.

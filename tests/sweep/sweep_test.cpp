@@ -41,7 +41,8 @@ std::string streamOfRow(const std::vector<std::string>& row) {
 // Each row of the independent implementation's sample, hashed both ways: the sweep's bytes for a
 // pair are the reference texts padded to their widths, or "!" for every kind of failure.
 TEST(SweepPair, HashesTheReferenceTexts) {
-    const auto rows = test_support::readReferenceRows(VEMOL_VECTORS_DIR "/compute-sample.csv");
+    const auto rows =
+        test_support::readReferenceRows(VEMOL_CORE_FIXTURES_DIR "/compute-sample.csv");
     ASSERT_EQ(rows.size(), 1030u) << "missing or cut compute-sample.csv";
     CaptureRecord scratch;
     PairTexts pair;
