@@ -1,8 +1,14 @@
+#include <cstdlib>
+
+#include "app/start_failure.h"
 #include "framework/window_system.h"
 #include "ui/estimator_application.h"
 
 int main(int argc, char* argv[]) {
     const vemol::WindowSystem windowSystem(argc, argv);
+    if (const char* failure = std::getenv(vemol::kStartFailureVariable)) {
+        return vemol::showStartFailure(failure);
+    }
     vemol::EstimatorApplication application;
     return application.run();
 }

@@ -19,9 +19,10 @@ bool WindowWidget::event(QEvent* event) {
     const QEvent::Type type = event->type();
     const bool handled = QWidget::event(event);
     // Qt gives an activated window's focus back to the widget that had it last. Making the
-    // window itself that widget, when it is deactivated and when it is activated, leaves every
-    // control without focus after each activation.
-    if (type == QEvent::WindowActivate || type == QEvent::WindowDeactivate) {
+    // window itself that widget when it is deactivated leaves every control without focus after
+    // the next activation, unless a click into a control came first: the window system may
+    // report that click before the activation it causes, and the control keeps the focus.
+    if (type == QEvent::WindowDeactivate) {
         setFocus(Qt::ActiveWindowFocusReason);
     }
     return handled;

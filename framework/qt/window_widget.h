@@ -7,8 +7,8 @@ namespace vemol {
 class Window;
 
 // The on-screen part of a Window. It passes the window system's close request to its Window and
-// keeps the keyboard rules: the window itself takes the focus whenever it is activated, and no
-// key moves the focus between controls.
+// keeps the keyboard rules: the window itself has the focus after each activation, unless a
+// click into a control activated it, and no key moves the focus between controls.
 class WindowWidget : public QWidget {
 public:
     explicit WindowWidget(Window& owner);

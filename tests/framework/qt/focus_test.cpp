@@ -1,5 +1,6 @@
-// The keyboard rules: the window itself has the focus after every activation, no key moves the
-// focus between controls or presses a button, a click focuses, Space presses a focused button.
+// The keyboard rules: the window itself has the focus after every activation that no click into
+// a control made, no key moves the focus between controls or presses a button, a click focuses
+// (also the click that activates the window), Space presses a focused button.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -57,8 +58,20 @@ protected:
         press(Qt::Key_Tab, Qt::ShiftModifier);
     }
     QWidget* focused() const { return QApplication::focusWidget(); }
+    // Another window takes the activation, as when the user turns to another program.
+    void activateAnother() {
+        other.setFocusPolicy(Qt::StrongFocus);
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    }
+    void activate() {
+        qtWidget(window)->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(qtWidget(window)));
+    }
 
     ClickCounter window;
+    QWidget other;
 };
 
 TEST_F(Focus, TheWindowItselfHasTheFocusAtStart) {
@@ -110,18 +123,29 @@ TEST_F(Focus, AClickGivesTheFocus) {
 TEST_F(Focus, ReactivationGivesTheFocusToTheWindowNotToTheLastControl) {
     QTest::mouseClick(qtWidget(*window.one), Qt::LeftButton);
     ASSERT_EQ(focused(), qtWidget(*window.one));
-
-    QWidget other;
-    other.setFocusPolicy(Qt::StrongFocus);
-    other.show();
-    other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-
-    qtWidget(window)->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(qtWidget(window)));
+    activateAnother();
+    activate();
     EXPECT_EQ(focused(), qtWidget(window));
     typeKeys("5");
     EXPECT_TRUE(test::widgetOf<QLineEdit>(*window.one)->text().isEmpty());
+}
+
+// The click that activates a window may reach it before or after the window system tells of
+// the activation; either way the field clicked into keeps the focus and takes what is typed.
+TEST_F(Focus, AClickThatActivatesTheWindowFocusesTheFieldInEitherOrder) {
+    activateAnother();
+    QTest::mouseClick(qtWidget(*window.one), Qt::LeftButton);
+    activate();
+    EXPECT_EQ(focused(), qtWidget(*window.one)) << "click reported before the activation";
+    typeKeys("5");
+    EXPECT_EQ(test::widgetOf<QLineEdit>(*window.one)->text(), "5");
+
+    activateAnother();
+    activate();
+    QTest::mouseClick(qtWidget(*window.two), Qt::LeftButton);
+    EXPECT_EQ(focused(), qtWidget(*window.two)) << "click reported after the activation";
+    typeKeys("6");
+    EXPECT_EQ(test::widgetOf<QLineEdit>(*window.two)->text(), "6");
 }
 
 }  // namespace
