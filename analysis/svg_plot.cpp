@@ -10,25 +10,30 @@ namespace vemol::analysis {
 
 namespace {
 
-constexpr double kWidth = 860;
-constexpr double kHeight = 520;
+constexpr double kWidth = 880;
+constexpr double kHeight = 500;
 constexpr double kLeft = 80;
-constexpr double kRight = 660;
+constexpr double kRight = 650;
 constexpr double kTop = 90;
-constexpr double kBottom = 440;
-constexpr double kLegendX = 684;
+constexpr double kBottom = 430;
+constexpr double kLegendX = 676;
+// Beyond this ratio of the largest to the smallest count the tail would vanish on a linear axis.
+constexpr double kLogScaleRatio = 100;
 
 struct LineStyle {
     std::string_view model;
     std::string_view label;
     std::string_view colour;
     std::string_view marker;  // circle, square or diamond
+    double width;
+    std::string_view dashes;  // "" for a solid line
 };
 
+// The program's model lies close to the geometric fit: wide below it, so that both show.
 constexpr std::array<LineStyle, 3> kLines = {{
-    {"vemol", "vemol (window's model)", "#d95f02", "circle"},
-    {"geometric", "geometric (ML)", "#1b9e77", "square"},
-    {"poisson", "Poisson (ML)", "#7570b3", "diamond"},
+    {"vemol", "vemol model", "#e6892e", "circle", 5, ""},
+    {"geometric", "geometric (ML)", "#1b7e5f", "square", 2, "7 4"},
+    {"poisson", "Poisson (ML)", "#6a5fb3", "diamond", 2, ""},
 }};
 
 constexpr std::string_view kBarColour = "#a6c8e6";
@@ -81,18 +86,63 @@ std::string tickLabel(double value) {
     return text;
 }
 
+// The value axis: linear from 0, or logarithmic over whole decades.
 class Canvas {
 public:
-    Canvas(std::size_t classes, double yTop) : classes_(classes), yTop_(yTop) {}
+    Canvas(std::size_t classes, double yBottom, double yTop, bool logarithmic)
+        : classes_(classes), yBottom_(yBottom), yTop_(yTop), logarithmic_(logarithmic) {}
 
     double x(std::size_t k) const { return kLeft + (static_cast<double>(k) - 0.5) * slot(); }
-    double y(double value) const { return kBottom - value / yTop_ * (kBottom - kTop); }
     double slot() const { return (kRight - kLeft) / static_cast<double>(classes_); }
+    double y(double value) const {
+        const double share = logarithmic_ ? std::log10(std::max(value, yBottom_) / yBottom_) /
+                                                std::log10(yTop_ / yBottom_)
+                                          : value / yTop_;
+        return kBottom - share * (kBottom - kTop);
+    }
+    std::vector<double> ticks() const {
+        std::vector<double> values;
+        if (logarithmic_) {
+            for (double v = yBottom_; v <= yTop_ * 1.001; v *= 10) {
+                values.push_back(v);
+            }
+            return values;
+        }
+        const double step = tickStep(yTop_);
+        for (double v = 0; v <= yTop_ + step / 1000; v += step) {
+            values.push_back(v);
+        }
+        return values;
+    }
+    bool logarithmic() const { return logarithmic_; }
 
 private:
     std::size_t classes_;
+    double yBottom_;
     double yTop_;
+    bool logarithmic_;
 };
+
+double decadeBelow(double value) {
+    return std::pow(10.0, std::floor(std::log10(value)));
+}
+
+double decadeAbove(double value) {
+    return std::pow(10.0, std::ceil(std::log10(value)));
+}
+
+// Linear with 1-2-5 ticks unless the observed counts span more than kLogScaleRatio; the
+// logarithmic axis reaches down to the smallest count drawn, but not below a millionth of the
+// largest.
+Canvas canvasFor(std::size_t K, double top, double smallest, double smallestObserved) {
+    top = std::max(top, 1.0);
+    if (smallestObserved > 0 && top / smallestObserved > kLogScaleRatio) {
+        return Canvas(K, std::max(decadeBelow(smallest), decadeBelow(top) * 1e-6), decadeAbove(top),
+                      true);
+    }
+    const double step = tickStep(top);
+    return Canvas(K, 0, std::ceil(top / step) * step, false);
+}
 
 void text(std::string& svg, double x, double y, std::string_view content, std::string_view attrs) {
     svg += "<text x=\"" + number(x) + "\" y=\"" + number(y) + "\" " + std::string(attrs) + ">" +
@@ -102,7 +152,8 @@ void text(std::string& svg, double x, double y, std::string_view content, std::s
 void marker(std::string& svg, const LineStyle& style, double x, double y) {
     const std::string fill = " fill=\"" + std::string(style.colour) + "\" stroke=\"white\"";
     if (style.marker == "circle") {
-        svg += "<circle cx=\"" + number(x) + "\" cy=\"" + number(y) + "\" r=\"5\"" + fill + "/>\n";
+        svg +=
+            "<circle cx=\"" + number(x) + "\" cy=\"" + number(y) + "\" r=\"6.5\"" + fill + "/>\n";
     } else if (style.marker == "square") {
         svg += "<rect x=\"" + number(x - 4.5) + "\" y=\"" + number(y - 4.5) +
                "\" width=\"9\" height=\"9\"" + fill + "/>\n";
@@ -113,9 +164,8 @@ void marker(std::string& svg, const LineStyle& style, double x, double y) {
     }
 }
 
-void axes(std::string& svg, const Canvas& canvas, std::size_t K, double yTop, double step,
-          bool tail) {
-    for (double v = 0; v <= yTop + step / 1000; v += step) {
+void axes(std::string& svg, const Canvas& canvas, std::size_t K, bool tail) {
+    for (const double v : canvas.ticks()) {
         const double y = canvas.y(v);
         svg += "<line x1=\"" + number(kLeft) + "\" y1=\"" + number(y) + "\" x2=\"" +
                number(kRight) + "\" y2=\"" + number(y) + "\" stroke=\"#e3e3e3\"/>\n";
@@ -133,7 +183,17 @@ void axes(std::string& svg, const Canvas& canvas, std::size_t K, double yTop, do
          "text-anchor=\"middle\" class=\"axis\"");
     const std::string mid = number((kTop + kBottom) / 2);
     svg += "<text x=\"22\" y=\"" + mid + "\" transform=\"rotate(-90 22 " + mid +
-           ")\" text-anchor=\"middle\" class=\"axis\">individuals caught k times</text>\n";
+           ")\" text-anchor=\"middle\" class=\"axis\">individuals caught k times" +
+           (canvas.logarithmic() ? " (log scale)" : "") + "</text>\n";
+}
+
+std::string stroke(const LineStyle& style) {
+    std::string attrs = " stroke=\"" + std::string(style.colour) + "\" stroke-width=\"" +
+                        number(style.width) + "\" stroke-linejoin=\"round\"";
+    if (!style.dashes.empty()) {
+        attrs += " stroke-dasharray=\"" + std::string(style.dashes) + "\"";
+    }
+    return attrs;
 }
 
 void legendEntry(std::string& svg, double y, std::string_view label) {
@@ -148,22 +208,28 @@ std::string plotSvg(const FitResult& result, std::string_view sampleName) {
 
     std::vector<std::pair<const LineStyle*, const ModelResult*>> lines;
     double top = 0;
+    double smallest = 0;  // the smallest positive count drawn
+    const auto include = [&](double value) {
+        top = std::max(top, value);
+        if (value > 0 && (smallest == 0 || value < smallest)) {
+            smallest = value;
+        }
+    };
     for (std::size_t k = 1; k <= K; ++k) {
-        top = std::max(top, static_cast<double>(sample.f(k)));
+        include(static_cast<double>(sample.f(k)));
     }
+    const double smallestObserved = smallest;
     for (const LineStyle& style : kLines) {
         for (const ModelResult& model : result.models) {
             if (model.model == style.model && model.ok() && !model.expected.empty()) {
                 lines.emplace_back(&style, &model);
                 for (const double e : model.expected) {
-                    top = std::max(top, e);
+                    include(e);
                 }
             }
         }
     }
-    const double step = tickStep(std::max(top, 1.0));
-    const double yTop = std::ceil(std::max(top, 1.0) / step) * step;
-    const Canvas canvas(K, yTop);
+    const Canvas canvas = canvasFor(K, top, smallest, smallestObserved);
 
     std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(kWidth) +
                       "\" height=\"" + number(kHeight) + "\" viewBox=\"0 0 " + number(kWidth) +
@@ -184,10 +250,13 @@ std::string plotSvg(const FitResult& result, std::string_view sampleName) {
              "text-anchor=\"middle\" class=\"axis\"");
         return svg + "</svg>\n";
     }
-    axes(svg, canvas, K, yTop, step, !lines.empty());
+    axes(svg, canvas, K, !lines.empty());
 
     const double barWidth = canvas.slot() * 0.62;
     for (std::size_t k = 1; k <= K; ++k) {
+        if (sample.f(k) == 0) {
+            continue;
+        }
         const double y = canvas.y(static_cast<double>(sample.f(k)));
         svg += "<rect x=\"" + number(canvas.x(k) - barWidth / 2) + "\" y=\"" + number(y) +
                "\" width=\"" + number(barWidth) + "\" height=\"" + number(kBottom - y) +
@@ -200,8 +269,7 @@ std::string plotSvg(const FitResult& result, std::string_view sampleName) {
             points += number(canvas.x(k)) + "," +
                       number(canvas.y(std::max(0.0, model->expected[k - 1]))) + " ";
         }
-        svg += "<polyline points=\"" + points + "\" fill=\"none\" stroke=\"" +
-               std::string(style->colour) + "\" stroke-width=\"2.2\"/>\n";
+        svg += "<polyline points=\"" + points + "\" fill=\"none\"" + stroke(*style) + "/>\n";
         for (std::size_t k = 1; k <= model->expected.size(); ++k) {
             marker(svg, *style, canvas.x(k), canvas.y(std::max(0.0, model->expected[k - 1])));
         }
@@ -215,8 +283,7 @@ std::string plotSvg(const FitResult& result, std::string_view sampleName) {
     for (const auto& [style, model] : lines) {
         y += 26;
         svg += "<line x1=\"" + number(kLegendX) + "\" y1=\"" + number(y) + "\" x2=\"" +
-               number(kLegendX + 24) + "\" y2=\"" + number(y) + "\" stroke=\"" +
-               std::string(style->colour) + "\" stroke-width=\"2.2\"/>\n";
+               number(kLegendX + 24) + "\" y2=\"" + number(y) + "\"" + stroke(*style) + "/>\n";
         marker(svg, *style, kLegendX + 12, y);
         legendEntry(svg, y, style->label);
     }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli/batch.h"
+#include "cli/fit_cli.h"
 #include "cli/report_command.h"
 #include "core/system_io.h"
 
@@ -97,6 +98,9 @@ int main(int argc, char** argv) {
     report->add_option("-o,--output", output, "write the report to FILE instead")
         ->type_name("FILE");
 
+    vemol::cli::FitRequest fitRequest;
+    CLI::App* fit = vemol::cli::addFitCommand(app, fitRequest);
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -104,6 +108,9 @@ int main(int argc, char** argv) {
     }
     if (batch->parsed()) {
         return runBatchCommand(batchFile);
+    }
+    if (fit->parsed()) {
+        return vemol::cli::runFitCommand(fitRequest);
     }
     return runReportCommand(entries, output);
 }

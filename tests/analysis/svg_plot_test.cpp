@@ -20,7 +20,7 @@ TEST(SvgPlot, BarsLinesLegendAndTitle) {
     EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\"", 0), 0u);
     EXPECT_NE(svg.find("Capture frequencies: rabbits &lt;Ohio&gt; &amp; more"), std::string::npos);
     EXPECT_EQ(count(svg, "<polyline"), 3u);  // vemol, geometric, Poisson
-    for (const char* label : {"observed", "vemol (window", "geometric (ML)", "Poisson (ML)",
+    for (const char* label : {"observed", "vemol model", "geometric (ML)", "Poisson (ML)",
                               "times caught (k)", "individuals caught k times", ">7+<"}) {
         EXPECT_NE(svg.find(label), std::string::npos) << label;
     }

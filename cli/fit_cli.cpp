@@ -1,0 +1,68 @@
+#include "cli/fit_cli.h"
+
+#include <unistd.h>
+
+#include <iostream>
+
+namespace vemol::cli {
+
+namespace {
+
+constexpr const char* kFitDescription =
+    R"(Fits the program's own model and the estimators in use today to one sample: vemol (the
+window's digits), the zero-truncated geometric and Poisson maximum-likelihood fits, Chao's
+lower bound and its bias-corrected form, and Zelterman's. For each it gives N, SE, normal,
+log-normal and (geometric, Poisson) profile-likelihood intervals, and for the three
+parametric models Pearson's chi-square and G with their p-values, the cells pooled from the
+tail until each expects --min-expected individuals. A model without an estimate for the
+sample says why in its row.
+
+The sample is --frequencies f1,f2,... or FILE (standard input when absent), read as
+--input frequencies (CSV rows k,f_k), counts (a row per individual, its number of captures
+first) or captures (a row per capture; --id names the individual's column by its header
+name, the first row then being the header, or by its number from 1). A first row whose
+first field is no number is a header. --s S --r R alone give the models of S and R only.
+Bad input is refused with the row and the reason (exit code 2).
+
+Examples:
+  vemol-cli fit --frequencies 43,16,8,6,0,2,1
+  vemol-cli fit --input captures --id tag captures.csv --format json
+  vemol-cli fit --frequencies 1645,183,37,13,1,1 --plot fit.svg
+  vemol-cli fit --s 120 --r 45)";
+
+}  // namespace
+
+CLI::App* addFitCommand(CLI::App& app, FitRequest& request) {
+    CLI::App* fit = app.add_subcommand("fit", "Fit today's estimators with intervals and tests");
+    fit->footer(kFitDescription);
+    fit->add_option("FILE", request.file, "CSV input; standard input when absent or \"-\"");
+    fit->add_option("--frequencies", request.frequencies, "f1,f2,...: the sample itself")
+        ->type_name("LIST");
+    fit->add_option("--input", request.input, "frequencies (default), counts or captures")
+        ->type_name("KIND");
+    fit->add_option("--id", request.id, "the individual's column of captures: name or number")
+        ->type_name("COLUMN");
+    fit->add_option("--s", request.s, "S, the number of captures (with --r)")->type_name("S");
+    fit->add_option("--r", request.r, "R, the number of individuals (with --s)")->type_name("R");
+    fit->add_option("--format", request.format, "text (default), csv or json")->type_name("FORMAT");
+    fit->add_option("--level", request.level, "of the confidence intervals (default 0.95)")
+        ->type_name("LEVEL");
+    fit->add_option("--min-expected", request.minExpected,
+                    "pool cells until each expects this many (default 5)")
+        ->type_name("COUNT");
+    fit->add_option("--plot", request.plot, "write an SVG chart of the fit")->type_name("FILE");
+    return fit;
+}
+
+int runFitCommand(const FitRequest& request) {
+    std::string out;
+    std::string error;
+    const int code = runFit(request, STDIN_FILENO, out, error);
+    if (!error.empty()) {
+        std::cerr << "vemol-cli fit: " << error << '\n';
+    }
+    std::cout << out << std::flush;
+    return code;
+}
+
+}  // namespace vemol::cli

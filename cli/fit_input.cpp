@@ -1,0 +1,302 @@
+#include "cli/fit_input.h"
+
+#include <algorithm>
+#include <charconv>
+#include <functional>
+#include <map>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "cli/csv_reader.h"
+
+namespace vemol::cli {
+
+namespace {
+
+using analysis::FrequencyTable;
+using analysis::kLargestCount;
+
+// Classes beyond this are refused rather than given a table of that many cells.
+constexpr std::uint64_t kLargestClass = 100000;
+
+constexpr std::string_view kCsvProblems[] = {
+    "",
+    "a quote stands inside an unquoted field",
+    "a quoted field has text after its closing quote",
+    "a quoted field is not closed before the end of the input",
+};
+
+std::string_view trimmed(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// Decimal digits only, blanks around them allowed, at most 2^53.
+std::optional<std::uint64_t> wholeNumber(std::string_view text) {
+    text = trimmed(text);
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+        value > kLargestCount) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+// "x is not a whole number" or, for digits beyond 2^53, that it is too large.
+std::string notWhole(std::string_view what, std::string_view text) {
+    const std::string_view digits = trimmed(text);
+    if (!digits.empty() &&
+        std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::string(what) + " " + quoted(text) + " is beyond 2^53, too large to count";
+    }
+    if (digits.empty()) {
+        return std::string(what) + " is empty";
+    }
+    return std::string(what) + " " + quoted(text) + " is not a whole number of 0 or more";
+}
+
+ReadSample sampleOf(std::vector<std::uint64_t> frequencies) {
+    if (std::string problem = analysis::tableProblem(frequencies); !problem.empty()) {
+        return {{}, problem};
+    }
+    return {FrequencyTable::fromFrequencies(std::move(frequencies)), {}};
+}
+
+// Reads the records in order until the first that fails; the handler returns "" or the reason,
+// which comes back prefixed with the row's number.
+class RowReader {
+public:
+    using Handler = std::function<std::string(std::span<const std::string_view> fields)>;
+
+    // A first record whose first field is no whole number is handed to onHeader instead.
+    static std::string read(std::string_view csv, const Handler& onRow, const Handler& onHeader) {
+        std::string error;
+        std::size_t row = 0;
+        readCsv(csv, [&](const CsvRecord& record) {
+            ++row;
+            if (!error.empty()) {
+                return;
+            }
+            std::string reason;
+            if (record.problem != CsvProblem::none) {
+                reason = kCsvProblems[static_cast<std::size_t>(record.problem)];
+            } else if (row == 1 && onHeader && !wholeNumber(record.fields[0])) {
+                reason = onHeader(record.fields);
+            } else {
+                reason = onRow(record.fields);
+            }
+            if (!reason.empty()) {
+                error = "row " + std::to_string(row) + ": " + reason;
+            }
+        });
+        return error;
+    }
+};
+
+std::string countClass(std::vector<std::uint64_t>& frequencies, std::uint64_t k,
+                       std::uint64_t individuals) {
+    if (k > kLargestClass) {
+        return "k = " + std::to_string(k) + " is beyond " + std::to_string(kLargestClass) +
+               ", the largest number of captures taken";
+    }
+    if (frequencies.size() < k) {
+        frequencies.resize(k);
+    }
+    if (frequencies[k - 1] > kLargestCount - individuals) {
+        return "the number of individuals caught " + std::to_string(k) +
+               " times is beyond 2^53, too large to count";
+    }
+    frequencies[k - 1] += individuals;
+    return {};
+}
+
+std::string skipHeader(std::span<const std::string_view>) {
+    return {};
+}
+
+ReadSample readFrequencyRows(std::string_view csv) {
+    std::vector<std::uint64_t> frequencies;
+    std::map<std::uint64_t, bool> seen;
+    const std::string error = RowReader::read(
+        csv,
+        [&](std::span<const std::string_view> fields) -> std::string {
+            if (fields.size() != 2) {
+                return "a row holds k,f_k (two fields), this one " + std::to_string(fields.size());
+            }
+            const auto k = wholeNumber(fields[0]);
+            if (!k) {
+                return notWhole("k", fields[0]);
+            }
+            if (*k == 0) {
+                return "k = 0: k counts the times an individual was caught, from 1";
+            }
+            if (seen[*k]) {
+                return "k = " + std::to_string(*k) + " stands in an earlier row too";
+            }
+            seen[*k] = true;
+            const auto fk = wholeNumber(fields[1]);
+            if (!fk) {
+                return notWhole("f_k", fields[1]);
+            }
+            return countClass(frequencies, *k, *fk);
+        },
+        skipHeader);
+    if (!error.empty()) {
+        return {{}, error};
+    }
+    return sampleOf(std::move(frequencies));
+}
+
+ReadSample readCountRows(std::string_view csv) {
+    std::vector<std::uint64_t> frequencies;
+    const std::string error = RowReader::read(
+        csv,
+        [&](std::span<const std::string_view> fields) -> std::string {
+            const auto k = wholeNumber(fields[0]);
+            if (!k) {
+                return notWhole("the number of captures", fields[0]);
+            }
+            if (*k == 0) {
+                return "an individual caught 0 times is not in the sample";
+            }
+            return countClass(frequencies, *k, 1);
+        },
+        skipHeader);
+    if (!error.empty()) {
+        return {{}, error};
+    }
+    return sampleOf(std::move(frequencies));
+}
+
+// The column by its 1-based number, or by its name in the header (the first row).
+struct IdColumn {
+    std::optional<std::size_t> index;  // 0-based, once known
+    std::string name;                  // the header name asked for, or ""
+};
+
+std::string findInHeader(IdColumn& column, std::span<const std::string_view> fields) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (trimmed(fields[i]) == column.name) {
+            column.index = i;
+            return {};
+        }
+    }
+    std::string names;
+    for (const std::string_view field : fields) {
+        names += (names.empty() ? "" : ", ") + quoted(field);
+    }
+    return "--id " + quoted(column.name) + " names no column of the header (" + names + ")";
+}
+
+ReadSample readCaptureRows(std::string_view csv, std::string_view idText) {
+    IdColumn column;
+    if (const auto number = wholeNumber(idText); number) {
+        if (*number == 0) {
+            return {{}, "--id: columns are numbered from 1"};
+        }
+        column.index = *number - 1;
+    } else {
+        column.name = trimmed(idText);
+    }
+    std::map<std::string, std::uint64_t, std::less<>> captures;
+    std::size_t row = 0;
+    std::string error;
+    readCsv(csv, [&](const CsvRecord& record) {
+        ++row;
+        if (!error.empty()) {
+            return;
+        }
+        std::string reason;
+        if (record.problem != CsvProblem::none) {
+            reason = kCsvProblems[static_cast<std::size_t>(record.problem)];
+        } else if (!column.index) {
+            reason = findInHeader(column, record.fields);
+        } else if (*column.index >= record.fields.size()) {
+            reason = "the row has no column " + std::to_string(*column.index + 1);
+        } else if (const std::string_view id = trimmed(record.fields[*column.index]); id.empty()) {
+            reason =
+                "the individual's id (column " + std::to_string(*column.index + 1) + ") is empty";
+        } else {
+            ++captures[std::string(id)];
+        }
+        if (!reason.empty()) {
+            error = "row " + std::to_string(row) + ": " + reason;
+        }
+    });
+    if (!error.empty()) {
+        return {{}, error};
+    }
+    std::vector<std::uint64_t> frequencies;
+    for (const auto& [id, k] : captures) {
+        if (std::string problem = countClass(frequencies, k, 1); !problem.empty()) {
+            return {{}, "individual " + quoted(id) + ": " + problem};
+        }
+    }
+    return sampleOf(std::move(frequencies));
+}
+
+}  // namespace
+
+ReadSample readFrequencyList(std::string_view list) {
+    std::vector<std::uint64_t> frequencies;
+    std::size_t item = 0;
+    for (std::size_t start = 0; start <= list.size(); ++item) {
+        const std::size_t comma = std::min(list.find(',', start), list.size());
+        const std::string_view text = list.substr(start, comma - start);
+        const auto value = wholeNumber(text);
+        if (!value) {
+            return {{}, "--frequencies: " + notWhole("f" + std::to_string(item + 1), text)};
+        }
+        frequencies.push_back(*value);
+        start = comma + 1;
+    }
+    if (frequencies.size() > kLargestClass) {
+        return {{}, "--frequencies: more than " + std::to_string(kLargestClass) + " classes"};
+    }
+    if (ReadSample sample = sampleOf(frequencies); !sample.error.empty()) {
+        return {{}, "--frequencies: " + sample.error};
+    } else {
+        return sample;
+    }
+}
+
+ReadSample readSample(std::string_view csv, FitInputKind kind, std::string_view idColumn) {
+    switch (kind) {
+        case FitInputKind::frequencies:
+            return readFrequencyRows(csv);
+        case FitInputKind::counts:
+            return readCountRows(csv);
+        case FitInputKind::captures:
+            return readCaptureRows(csv, idColumn);
+    }
+    return {};
+}
+
+ReadSample readTotals(std::string_view S, std::string_view R) {
+    const auto s = wholeNumber(S);
+    if (!s) {
+        return {{}, "--s: " + notWhole("S", S)};
+    }
+    const auto r = wholeNumber(R);
+    if (!r) {
+        return {{}, "--r: " + notWhole("R", R)};
+    }
+    if (std::string problem = analysis::totalsProblem(*s, *r); !problem.empty()) {
+        return {{}, problem};
+    }
+    return {FrequencyTable::fromTotals(*s, *r), {}};
+}
+
+}  // namespace vemol::cli

@@ -1,0 +1,256 @@
+// `vemol-cli fit`: the forms of input, the refusals with row and reason, and the outputs.
+#include "cli/fit_command.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "tests/cli/run_cli.h"
+
+namespace vemol::cli::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FitRun {
+    int exitCode = -1;
+    std::string out;
+    std::string error;
+};
+
+// Runs fit in this process; `input` becomes the file FILE (or standard input with no FILE).
+FitRun fitWith(FitRequest request, std::string_view input = {}, bool asFile = true) {
+    const TempDir dir;
+    const fs::path path = dir.path() / "input.csv";
+    writeFile(path, input);
+    if (asFile && !input.empty()) {
+        request.file = path.string();
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    FitRun run;
+    run.exitCode = runFit(request, fd, run.out, run.error);
+    ::close(fd);
+    return run;
+}
+
+FitRequest csv(std::string input = "frequencies") {
+    FitRequest request;
+    request.format = "csv";
+    request.input = std::move(input);
+    return request;
+}
+
+// The rabbits' sample, f = 43, 16, 8, 6, 0, 2, 1, in every form the tool reads.
+std::string countsOfRabbits(bool withHeader) {
+    const int frequencies[] = {43, 16, 8, 6, 0, 2, 1};
+    std::string text = withHeader ? "captures,sex\n" : "";
+    for (int k = 1; k <= 7; ++k) {
+        for (int i = 0; i < frequencies[k - 1]; ++i) {
+            text += std::to_string(k) + ",f\n";
+        }
+    }
+    return text;
+}
+
+std::string capturesOfRabbits(bool withHeader) {
+    const int frequencies[] = {43, 16, 8, 6, 0, 2, 1};
+    std::string text = withHeader ? "day,tag\n" : "";
+    int animal = 0;
+    for (int k = 1; k <= 7; ++k) {
+        for (int i = 0; i < frequencies[k - 1]; ++i, ++animal) {
+            for (int day = 0; day < k; ++day) {
+                text += std::to_string(day) + ",\"r" + std::to_string(animal) + "\"\r\n";
+            }
+        }
+    }
+    return text;
+}
+
+TEST(FitCommand, EveryFormOfInputGivesTheSameFit) {
+    FitRequest list = csv();
+    list.frequencies = "43,16,8,6,0,2,1";
+    const FitRun expected = fitWith(list);
+    ASSERT_EQ(expected.exitCode, 0) << expected.error;
+
+    FitRequest byName = csv("captures");
+    byName.id = "tag";
+    FitRequest byNumber = csv("captures");
+    byNumber.id = "2";
+    const FitRun runs[] = {
+        fitWith(csv(), "k,f\n7,1\n1,43\n2,16\n3,8\n4,6\n6,2\n"),
+        fitWith(csv(), "1,43\n2,16\n3,8\n4,6\n5,0\n6,2\n7,1\n8,0\n", false),
+        fitWith(csv("counts"), countsOfRabbits(true)),
+        fitWith(csv("counts"), countsOfRabbits(false)),
+        fitWith(byName, capturesOfRabbits(true)),
+        fitWith(byNumber, capturesOfRabbits(false)),
+    };
+    for (const FitRun& run : runs) {
+        EXPECT_EQ(run.exitCode, 0) << run.error;
+        EXPECT_EQ(run.out, expected.out);
+    }
+}
+
+struct BadInput {
+    std::string name;
+    std::string input;  // frequencies, counts or captures
+    std::string id;
+    std::string csv;
+    std::string reason;
+};
+
+const BadInput kBadInputs[] = {
+    {"ClassZero", "frequencies", "", "k,f\n1,5\n0,3\n", "row 3: k = 0"},
+    {"ClassTwice", "frequencies", "", "1,5\n2,1\n1,3\n", "row 3: k = 1 stands in an earlier row"},
+    {"FrequencyNotWhole", "frequencies", "", "1,5\n2,x\n", "row 2: f_k \"x\" is not a whole"},
+    {"NegativeFrequency", "frequencies", "", "1,-5\n", "row 1: f_k \"-5\" is not a whole"},
+    {"ThreeFields", "frequencies", "", "1,5,7\n", "row 1: a row holds k,f_k"},
+    {"FrequencyEmpty", "frequencies", "", "1,5\n2,\n", "row 2: f_k is empty"},
+    {"HugeClass", "frequencies", "", "1,5\n1000000,1\n", "row 2: k = 1000000 is beyond"},
+    {"TooLarge", "frequencies", "", "1,99999999999999999999\n", "is beyond 2^53"},
+    {"Unterminated", "frequencies", "", "1,5\n2,\"3\n", "row 2: a quoted field is not closed"},
+    {"NoIndividual", "frequencies", "", "k,f\n1,0\n", "no individual"},
+    {"CaughtZeroTimes", "counts", "", "captures\n3\n0\n", "row 3: an individual caught 0 times"},
+    {"CountNotWhole", "counts", "", "2\n2.5\n", "row 2: the number of captures \"2.5\""},
+    {"NoSuchColumn", "captures", "tag", "animal,day\na,1\n", "--id \"tag\" names no column"},
+    {"ShortRow", "captures", "3", "a,1,x\nb,2\n", "row 2: the row has no column 3"},
+    {"EmptyId", "captures", "1", "a,1\n ,2\n", "row 2: the individual's id (column 1) is empty"},
+};
+
+class FitBadInput : public testing::TestWithParam<BadInput> {};
+
+TEST_P(FitBadInput, IsRefusedWithRowAndReason) {
+    const BadInput& bad = GetParam();
+    FitRequest request = csv(bad.input);
+    if (!bad.id.empty()) {
+        request.id = bad.id;
+    }
+    const TempDir dir;
+    request.plot = (dir.path() / "plot.svg").string();
+    const FitRun run = fitWith(request, bad.csv.empty() ? "\n" : bad.csv);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.error.find(bad.reason), std::string::npos) << run.error;
+    EXPECT_NE(run.error.find("input.csv"), std::string::npos) << run.error;
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(fs::exists(*request.plot));
+}
+
+INSTANTIATE_TEST_SUITE_P(FitCommand, FitBadInput, testing::ValuesIn(kBadInputs),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(FitCommand, UsageErrorsNameTheOption) {
+    const auto refused = [](FitRequest request, std::string_view reason) {
+        const FitRun run = fitWith(std::move(request));
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.error.find(reason), std::string::npos) << run.error;
+    };
+    FitRequest onlyS;
+    onlyS.s = "120";
+    refused(onlyS, "--s and --r go together");
+    FitRequest mixed = onlyS;
+    mixed.r = "45";
+    mixed.frequencies = "1,2";
+    refused(mixed, "--s and --r stand alone");
+    FitRequest sBelowR;
+    sBelowR.s = "3";
+    sBelowR.r = "5";
+    refused(sBelowR, "S must be at least R");
+    FitRequest badS;
+    badS.s = "12x";
+    badS.r = "5";
+    refused(badS, "--s: S \"12x\" is not a whole number");
+    FitRequest format;
+    format.format = "xml";
+    refused(format, "--format must be text, csv or json");
+    FitRequest level;
+    level.level = 1.5;
+    refused(level, "--level must lie between 0 and 1");
+    FitRequest id;
+    id.id = "tag";
+    refused(id, "--id names the individual's column of --input captures");
+    FitRequest list;
+    list.frequencies = "1,,2";
+    refused(list, "--frequencies: f2 is empty");
+    FitRequest minExpected;
+    minExpected.minExpected = 0;
+    refused(minExpected, "--min-expected must be above 0");
+}
+
+TEST(FitCommand, TextSaysWhatHasNoEstimateAndNoDegreesOfFreedom) {
+    FitRequest request;
+    request.frequencies = "10";
+    const FitRun run = fitWith(request);
+    ASSERT_EQ(run.exitCode, 0) << run.error;
+    EXPECT_NE(run.out.find("Sample: f = 10\n"), std::string::npos);
+    EXPECT_NE(run.out.find("vemol       100000.0000 3162277.6602"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("no degrees of freedom (1 cell)"), std::string::npos);
+    EXPECT_NE(run.out.find("geometric  no estimate: every individual was caught once"),
+              std::string::npos);
+    EXPECT_NE(run.out.find("zelterman  no estimate: f2 = 0"), std::string::npos);
+    std::stringstream words(run.out);
+    for (std::string word; words >> word;) {
+        EXPECT_TRUE(word != "inf" && word != "-inf" && word != "nan" && word != "-nan") << word;
+    }
+}
+
+TEST(FitCommand, CsvHasOneRowPerModelOfSixteenFields) {
+    FitRequest request = csv();
+    request.frequencies = "5,0,2";
+    const FitRun run = fitWith(request);
+    std::stringstream lines(run.out);
+    int rows = 0;
+    for (std::string line; std::getline(lines, line); ++rows) {
+        if (line.find('"') == std::string::npos) {
+            EXPECT_EQ(std::count(line.begin(), line.end(), ','), 15) << line;
+        }
+    }
+    EXPECT_EQ(rows, 7);
+    EXPECT_NE(run.out.find("\nzelterman,,,,,,,,,,,,,,,\"f2 = 0"), std::string::npos) << run.out;
+}
+
+TEST(FitCommand, PlotReplacesItsFileWhole) {
+    const TempDir dir;
+    const fs::path plot = dir.path() / "fit.svg";
+    writeFile(plot, "old");
+    FitRequest request;
+    request.frequencies = "43,16,8,6,0,2,1";
+    request.plot = plot.string();
+    ASSERT_EQ(fitWith(request).exitCode, 0);
+    EXPECT_EQ(readFile(plot).rfind("<svg ", 0), 0u);
+    EXPECT_NE(readFile(plot).find("Capture frequencies: f = 43, 16, 8, 6, 0, 2, 1"),
+              std::string::npos);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+
+    request.plot = (dir.path() / "missing" / "fit.svg").string();
+    const FitRun run = fitWith(request);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.error.find("cannot write"), std::string::npos);
+    EXPECT_EQ(run.out, "");
+}
+
+TEST(FitCommand, ProgramReadsStandardInputAndWritesJson) {
+    const CliRun run = runCli({"fit", "--format", "json", "--level", "0.9"},
+                              {.stdinBytes = "1,1645\n2,183\n3,37\n4,13\n5,1\n6,1\n"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto out = nlohmann::json::parse(run.out);
+    EXPECT_EQ(out["sample"]["n"], 1880);
+    EXPECT_EQ(out["level"], 0.9);
+    EXPECT_EQ(std::round(out["models"][2]["N"].get<double>()), 7080);
+}
+
+TEST(FitCommand, ProgramRefusesBadInputWithExitCodeTwo) {
+    const CliRun run = runCli({"fit", "--input", "counts"}, {.stdinBytes = "2\n0\n"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err,
+              "vemol-cli fit: standard input, row 2: an individual caught 0 times is not in the "
+              "sample\n");
+    EXPECT_EQ(run.out, "");
+}
+
+}  // namespace
+}  // namespace vemol::cli::test
