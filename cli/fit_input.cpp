@@ -74,36 +74,39 @@ ReadSample sampleOf(std::vector<std::uint64_t> frequencies) {
     return {FrequencyTable::fromFrequencies(std::move(frequencies)), {}};
 }
 
-// Reads the records in order until the first that fails; the handler returns "" or the reason,
-// which comes back prefixed with the row's number.
-class RowReader {
-public:
-    using Handler = std::function<std::string(std::span<const std::string_view> fields)>;
+using RowHandler = std::function<std::string(std::span<const std::string_view> fields)>;
 
-    // A first record whose first field is no whole number is handed to onHeader instead.
-    static std::string read(std::string_view csv, const Handler& onRow, const Handler& onHeader) {
-        std::string error;
-        std::size_t row = 0;
-        readCsv(csv, [&](const CsvRecord& record) {
-            ++row;
-            if (!error.empty()) {
-                return;
-            }
-            std::string reason;
-            if (record.problem != CsvProblem::none) {
-                reason = kCsvProblems[static_cast<std::size_t>(record.problem)];
-            } else if (row == 1 && onHeader && !wholeNumber(record.fields[0])) {
-                reason = onHeader(record.fields);
-            } else {
-                reason = onRow(record.fields);
-            }
-            if (!reason.empty()) {
-                error = "row " + std::to_string(row) + ": " + reason;
-            }
-        });
-        return error;
-    }
-};
+// Reads the records in order until the first that fails; a handler returns "" or the reason,
+// which comes back prefixed with the row's number. The first record goes to onHeader when
+// isHeader says it is one.
+std::string readRows(std::string_view csv, const std::function<bool(const CsvRecord&)>& isHeader,
+                     const RowHandler& onHeader, const RowHandler& onRow) {
+    std::string error;
+    std::size_t row = 0;
+    readCsv(csv, [&](const CsvRecord& record) {
+        ++row;
+        if (!error.empty()) {
+            return;
+        }
+        std::string reason;
+        if (record.problem != CsvProblem::none) {
+            reason = kCsvProblems[static_cast<std::size_t>(record.problem)];
+        } else if (row == 1 && isHeader(record)) {
+            reason = onHeader(record.fields);
+        } else {
+            reason = onRow(record.fields);
+        }
+        if (!reason.empty()) {
+            error = "row " + std::to_string(row) + ": " + reason;
+        }
+    });
+    return error;
+}
+
+// The header rule of frequencies and counts: its first field is no whole number.
+bool firstFieldIsNoNumber(const CsvRecord& record) {
+    return !wholeNumber(record.fields[0]);
+}
 
 std::string countClass(std::vector<std::uint64_t>& frequencies, std::uint64_t k,
                        std::uint64_t individuals) {
@@ -129,8 +132,8 @@ std::string skipHeader(std::span<const std::string_view>) {
 ReadSample readFrequencyRows(std::string_view csv) {
     std::vector<std::uint64_t> frequencies;
     std::map<std::uint64_t, bool> seen;
-    const std::string error = RowReader::read(
-        csv,
+    const std::string error = readRows(
+        csv, firstFieldIsNoNumber, skipHeader,
         [&](std::span<const std::string_view> fields) -> std::string {
             if (fields.size() != 2) {
                 return "a row holds k,f_k (two fields), this one " + std::to_string(fields.size());
@@ -151,8 +154,7 @@ ReadSample readFrequencyRows(std::string_view csv) {
                 return notWhole("f_k", fields[1]);
             }
             return countClass(frequencies, *k, *fk);
-        },
-        skipHeader);
+        });
     if (!error.empty()) {
         return {{}, error};
     }
@@ -161,19 +163,18 @@ ReadSample readFrequencyRows(std::string_view csv) {
 
 ReadSample readCountRows(std::string_view csv) {
     std::vector<std::uint64_t> frequencies;
-    const std::string error = RowReader::read(
-        csv,
-        [&](std::span<const std::string_view> fields) -> std::string {
-            const auto k = wholeNumber(fields[0]);
-            if (!k) {
-                return notWhole("the number of captures", fields[0]);
-            }
-            if (*k == 0) {
-                return "an individual caught 0 times is not in the sample";
-            }
-            return countClass(frequencies, *k, 1);
-        },
-        skipHeader);
+    const std::string error =
+        readRows(csv, firstFieldIsNoNumber, skipHeader,
+                 [&](std::span<const std::string_view> fields) -> std::string {
+                     const auto k = wholeNumber(fields[0]);
+                     if (!k) {
+                         return notWhole("the number of captures", fields[0]);
+                     }
+                     if (*k == 0) {
+                         return "an individual caught 0 times is not in the sample";
+                     }
+                     return countClass(frequencies, *k, 1);
+                 });
     if (!error.empty()) {
         return {{}, error};
     }
@@ -211,30 +212,21 @@ ReadSample readCaptureRows(std::string_view csv, std::string_view idText) {
         column.name = trimmed(idText);
     }
     std::map<std::string, std::uint64_t, std::less<>> captures;
-    std::size_t row = 0;
-    std::string error;
-    readCsv(csv, [&](const CsvRecord& record) {
-        ++row;
-        if (!error.empty()) {
-            return;
-        }
-        std::string reason;
-        if (record.problem != CsvProblem::none) {
-            reason = kCsvProblems[static_cast<std::size_t>(record.problem)];
-        } else if (!column.index) {
-            reason = findInHeader(column, record.fields);
-        } else if (*column.index >= record.fields.size()) {
-            reason = "the row has no column " + std::to_string(*column.index + 1);
-        } else if (const std::string_view id = trimmed(record.fields[*column.index]); id.empty()) {
-            reason =
-                "the individual's id (column " + std::to_string(*column.index + 1) + ") is empty";
-        } else {
+    const std::string error = readRows(
+        csv, [&](const CsvRecord&) { return !column.index; },
+        [&](std::span<const std::string_view> fields) { return findInHeader(column, fields); },
+        [&](std::span<const std::string_view> fields) -> std::string {
+            const std::size_t index = *column.index;
+            if (index >= fields.size()) {
+                return "the row has no column " + std::to_string(index + 1);
+            }
+            const std::string_view id = trimmed(fields[index]);
+            if (id.empty()) {
+                return "the individual's id (column " + std::to_string(index + 1) + ") is empty";
+            }
             ++captures[std::string(id)];
-        }
-        if (!reason.empty()) {
-            error = "row " + std::to_string(row) + ": " + reason;
-        }
-    });
+            return {};
+        });
     if (!error.empty()) {
         return {{}, error};
     }
