@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
+#include <cstring>
 
 #include "core/field_limits.h"
 #include "core/power_of_ten_table.h"
@@ -65,24 +67,65 @@ bool readDecimal(std::string_view digits, bool negative, std::int32_t& value) {
     return !digits.empty();
 }
 
-// d1.d2d3... x 10^exponent, the digits as characters: cutDigits cuts twelve, retainDigits keeps
-// `count` of them, and every position beyond those shows 0.
-struct DecimalDigits {
-    std::array<char, 12> digits;
-    int count = 0;
+constexpr int kMaxPower = 38;
+constexpr int kMaxDecimals = 11;
+
+// GCC and Clang give the 128-bit product exactly.
+__extension__ typedef unsigned __int128 u128;
+
+// d1.d2d3... x 10^exponent, the digits held as one whole number d1d2...d12 below 10^12:
+// cutDigits cuts twelve, retainDigits keeps some of them and sets the rest to 0.
+constexpr int kDigitsCut = 12;
+struct ShownDigits {
+    std::uint64_t digits = 0;
     int exponent = 0;
 };
 
-// Writes `length` positions of the digit string from position `first` on (position k is digit
-// k, counting from 1): 0 before the first digit and after the last one kept.
-char* writePositions(const DecimalDigits& number, int first, int length, char* out) {
-    for (int k = first; k < first + length; ++k) {
-        *out++ = k >= 1 && k <= number.count ? number.digits[k - 1] : '0';
+constexpr std::array<std::uint64_t, kDigitsCut + 1> kPowersOfTenInt = [] {
+    std::array<std::uint64_t, kDigitsCut + 1> powers{1};
+    for (std::size_t n = 1; n < powers.size(); ++n) {
+        powers[n] = powers[n - 1] * 10;
     }
-    return out;
+    return powers;
+}();
+
+// x / 10^k for x < 2^41 and k = 1..12 by one multiplication: with s = bit_width(10^k), the
+// multiplier m = ceil(2^(63 + s) / 10^k) is below 2^64, and x m / 2^(63 + s) exceeds x / 10^k
+// by less than x / 2^(63 + s) < 2^(-22 - s) < 10^-k, too little to reach the next whole number.
+struct Reciprocal {
+    std::uint64_t multiplier = 0;
+    int shift = 0;  // beyond the 64 bits of the product's upper half
+};
+
+constexpr std::array<Reciprocal, kDigitsCut + 1> kReciprocalsOfPowersOfTen = [] {
+    std::array<Reciprocal, kDigitsCut + 1> reciprocals{};
+    for (std::size_t k = 1; k < reciprocals.size(); ++k) {
+        const std::uint64_t power = kPowersOfTenInt[k];
+        const int s = std::bit_width(power);
+        const u128 scaled = u128{1} << (63 + s);
+        reciprocals[k] = {static_cast<std::uint64_t>((scaled + power - 1) / power), s - 1};
+    }
+    return reciprocals;
+}();
+
+std::uint64_t divideByPowerOfTen(std::uint64_t x, int k) {
+    assert(x < (std::uint64_t{1} << 41) && k >= 1 && k <= kDigitsCut);
+    const Reciprocal& r = kReciprocalsOfPowersOfTen[static_cast<std::size_t>(k)];
+    return static_cast<std::uint64_t>((u128{x} * r.multiplier) >> 64) >> r.shift;
 }
 
-constexpr int kMaxPower = 38;
+// "00", "01", ... "99".
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// With at most 11 decimals the first decimal place shown is digit -10 or later.
+constexpr int kZerosBefore = kMaxDecimals;
 
 std::array<Divisor, kMaxPower + 1> buildPowersOfTen() {
     const Real ten = Real::fromInt(10);
@@ -140,62 +183,96 @@ Real scaleByPowerOfTen(Real magnitude, int d) {
     return magnitude;
 }
 
-// Cuts the twelve digits, or only as many as retainDigits will look at: down to the one after
-// the last decimal place.
-void cutDigits(Real value, int decimals, DecimalDigits& number) {
-    number.count = static_cast<int>(number.digits.size());
-    if (value.isZero()) {
-        number.digits.fill('0');
-        number.exponent = 0;
-        return;
-    }
-    // Scaled by the estimated power of ten; an estimate one too high leaves y below 1.
-    number.exponent = estimateDecimalExponent(value.exponentField());
-    Real y = scaleByPowerOfTen(value.abs(), number.exponent);
-    if (y.exponentField() < Real::kBias) {
-        y = multiply(y, Real::fromInt(10)).value;
-        --number.exponent;
-    }
-    // Now 1 <= y < 10, a binary fixed-point number whose decimal digits are exact. With its
-    // point moved to bit 60, ten times the fraction still fits 64 bits.
-    constexpr int kPoint = 60;
-    const int fractionBits = Real::kUnitBias - y.exponentField();
-    assert(fractionBits >= 36 && fractionBits <= 39);
-    const std::uint64_t mask = (std::uint64_t{1} << kPoint) - 1;
-    const std::uint64_t fixedPoint = y.significand() << (kPoint - fractionBits);
-    std::uint64_t fraction = fixedPoint & mask;
-    number.digits[0] = static_cast<char>('0' + (fixedPoint >> kPoint));
-    const int looked = std::clamp(number.exponent + decimals + 2, 1, number.count);
-    for (int i = 1; i < looked; ++i) {
-        fraction *= 10;
-        number.digits[i] = static_cast<char>('0' + (fraction >> kPoint));
-        fraction &= mask;
+// y x 10 rounded to 40 bits, as the Real multiplication rounds it, for y = significand /
+// 2^fractionBits: the product has 43 or 44 bits, and the first bit dropped decides.
+void multiplyByTen(std::uint64_t& significand, int& fractionBits) {
+    const std::uint64_t product = significand * 10;
+    const int dropped = std::bit_width(product) - Real::kSignificandBits;
+    significand = (product >> dropped) + ((product >> (dropped - 1)) & 1);
+    fractionBits -= dropped;
+    if ((significand >> Real::kSignificandBits) != 0) {
+        significand >>= 1;
+        --fractionBits;
     }
 }
 
-void retainDigits(DecimalDigits& number, int decimals) {
-    // Down to the last decimal place, at most 11 digits; the next digit rounds half up.
+// The one rounded Real operation scales the magnitude near [1, 10); the rest is integer work
+// on its significand. The twelve digits cut from y are floor(y x 10^11), exact from one
+// 128-bit product.
+ShownDigits cutDigits(Real value) {
+    if (value.isZero()) {
+        return {};
+    }
+    int exponent = estimateDecimalExponent(value.exponentField());
+    const Real y = scaleByPowerOfTen(value.abs(), exponent);
+    std::uint64_t significand = y.significand();
+    int fractionBits = Real::kUnitBias - y.exponentField();  // y = significand / 2^fractionBits
+    if (fractionBits >= Real::kSignificandBits) {            // y < 1: the estimate was one too high
+        multiplyByTen(significand, fractionBits);
+        --exponent;
+    }
+    assert(fractionBits >= 36 && fractionBits <= 39);
+    const u128 scaled = u128{significand} * kPowersOfTenInt[kDigitsCut - 1];
+    return {static_cast<std::uint64_t>(scaled >> fractionBits), exponent};
+}
+
+// On the one number: down to the last decimal place, at most 11 digits, rounded half up
+// by the next one; the digits after the retained ones become 0.
+void retainDigits(ShownDigits& number, int decimals) {
     const int wanted = number.exponent + decimals + 1;
     if (wanted < 0) {
-        number.count = 0;
+        number = {0, -1};  // no digit retained: the value shows as 0
         return;
     }
-    number.count = std::min(wanted, 11);
-    if (number.digits[number.count] < '5') {
-        return;
+    const int dropped = kDigitsCut - std::min(wanted, kDigitsCut - 1);
+    const std::uint64_t unit = kPowersOfTenInt[static_cast<std::size_t>(dropped)];
+    number.digits = divideByPowerOfTen(number.digits + unit / 2, dropped) * unit;
+    if (number.digits == kPowersOfTenInt[kDigitsCut]) {
+        // The carry ran through every retained digit (or there was none): one digit in front.
+        number.digits /= 10;
+        ++number.exponent;
     }
-    int k = number.count - 1;
-    while (k >= 0 && number.digits[k] == '9') {
-        number.digits[k--] = '0';
+}
+
+void writeTwoDigits(std::uint32_t value, char* out) {
+    std::memcpy(out, &kDigitPairs[2 * value], 2);
+}
+
+void writeSixDigits(std::uint32_t value, char* out) {
+    writeTwoDigits(value / 10'000, out);
+    writeTwoDigits(value / 100 % 100, out + 2);
+    writeTwoDigits(value % 100, out + 4);
+}
+
+// Twelve decimal digits of a number below 10^12, most significant first.
+void writeTwelveDigits(std::uint64_t value, char* out) {
+    constexpr std::uint64_t kSixDigits = 1'000'000;
+    writeSixDigits(static_cast<std::uint32_t>(value / kSixDigits), out);
+    writeSixDigits(static_cast<std::uint32_t>(value % kSixDigits), out + 6);
+}
+
+// The text of the retained digits: the sign even when every digit shown is 0, the integer part,
+// the decimals. Position k of the digit string (digit k, counting from 1) stands at
+// positions[kZerosBefore + k - 1], with zeros before the twelve digits and after them as far as
+// any text reaches.
+char* writeBody(const ShownDigits& number, bool negative, int decimals, char* out) {
+    std::array<char, kZerosBefore + NumberText::kMaxBody> positions;
+    positions.fill('0');
+    writeTwelveDigits(number.digits, positions.data() + kZerosBefore);
+    const char* position = positions.data() + kZerosBefore - 1;
+    if (negative) {
+        *out++ = '-';
     }
-    if (k >= 0) {
-        ++number.digits[k];
-        return;
+    if (number.exponent < 0) {
+        *out++ = '0';
+    } else {
+        out = std::copy_n(position + 1, number.exponent + 1, out);
     }
-    // The carry ran through every retained digit (or there was none): one digit in front.
-    number.digits[0] = '1';
-    number.count = 1;
-    ++number.exponent;
+    if (decimals > 0) {
+        *out++ = '.';
+        out = std::copy_n(position + number.exponent + 2, decimals, out);
+    }
+    return out;
 }
 
 }  // namespace
@@ -233,27 +310,12 @@ Real powerOfTen(int n) {
 }
 
 NumberText formatFixed(Real value, std::size_t width, int decimals) {
-    decimals = std::clamp(decimals, 0, 11);
-    DecimalDigits number;
-    cutDigits(value, decimals, number);
+    decimals = std::clamp(decimals, 0, kMaxDecimals);
+    ShownDigits number = cutDigits(value);
     retainDigits(number, decimals);
-
-    // The sign even when every digit shown is 0, the integer part, the decimals.
     NumberText text;
-    char* out = text.body_;
-    if (value.isNegative()) {
-        *out++ = '-';
-    }
-    if (number.exponent < 0) {
-        *out++ = '0';
-    } else {
-        out = writePositions(number, 1, number.exponent + 1, out);
-    }
-    if (decimals > 0) {
-        *out++ = '.';
-        out = writePositions(number, number.exponent + 2, decimals, out);
-    }
-    text.bodyLength_ = static_cast<std::uint8_t>(out - text.body_);
+    char* end = writeBody(number, value.isNegative(), decimals, text.body_);
+    text.bodyLength_ = static_cast<std::uint8_t>(end - text.body_);
     // Blanks in front up to the width; a longer text stays whole.
     text.leadingBlanks_ = width > text.bodyLength_ ? width - text.bodyLength_ : 0;
     return text;
