@@ -103,8 +103,8 @@ Real Real::fromBytes(const std::array<std::uint8_t, 6>& bytes) {
 }
 
 std::array<std::uint8_t, 6> Real::bytes() const {
-    std::uint64_t fraction = (significand_ & kFractionMask) | (std::uint64_t{negative_} << 39);
-    std::array<std::uint8_t, 6> out{exponent_};
+    std::uint64_t fraction = (significand() & kFractionMask) | (std::uint64_t{isNegative()} << 39);
+    std::array<std::uint8_t, 6> out{exponentField()};
     for (int i = 1; i <= 5; ++i) {
         out[i] = static_cast<std::uint8_t>(fraction);
         fraction >>= 8;

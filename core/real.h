@@ -35,27 +35,43 @@ public:
     static constexpr Real fromParts(bool negative, std::uint8_t exponentField,
                                     std::uint64_t significand) {
         Real r;
-        r.exponent_ = exponentField;
-        r.negative_ = exponentField != 0 && negative;
-        r.significand_ = exponentField != 0 ? significand : 0;
+        if (exponentField != 0) {
+            r.bits_ = (std::uint64_t{negative} << kSignShift) |
+                      (std::uint64_t{exponentField} << kExponentShift) |
+                      (significand & kSignificandMask);
+        }
         return r;
     }
 
-    constexpr bool isZero() const { return exponent_ == 0; }
-    constexpr bool isNegative() const { return negative_; }
-    constexpr std::uint8_t exponentField() const { return exponent_; }
+    constexpr bool isZero() const { return exponentField() == 0; }
+    constexpr bool isNegative() const { return (bits_ >> kSignShift) != 0; }
+    constexpr std::uint8_t exponentField() const {
+        return static_cast<std::uint8_t>(bits_ >> kExponentShift);
+    }
     // The 40-bit significand with its leading 1; 0 for zero.
-    constexpr std::uint64_t significand() const { return significand_; }
+    constexpr std::uint64_t significand() const { return bits_ & kSignificandMask; }
 
-    constexpr Real abs() const { return fromParts(false, exponent_, significand_); }
-    constexpr Real negated() const { return fromParts(!negative_, exponent_, significand_); }
+    constexpr Real abs() const { return fromBits(bits_ & ~kSignBit); }
+    constexpr Real negated() const { return fromBits(isZero() ? 0 : bits_ ^ kSignBit); }
 
     friend constexpr bool operator==(const Real&, const Real&) = default;
 
 private:
-    std::uint8_t exponent_ = 0;
-    bool negative_ = false;
-    std::uint64_t significand_ = 0;
+    // One 64-bit word, so that a Real and an operation's result travel in registers: the
+    // significand in bits 0 to 39, the exponent field in bits 40 to 47, the sign in bit 48.
+    // Zero is the word 0.
+    static constexpr int kExponentShift = kSignificandBits;
+    static constexpr int kSignShift = kExponentShift + 8;
+    static constexpr std::uint64_t kSignificandMask = (std::uint64_t{1} << kSignificandBits) - 1;
+    static constexpr std::uint64_t kSignBit = std::uint64_t{1} << kSignShift;
+
+    static constexpr Real fromBits(std::uint64_t bits) {
+        Real r;
+        r.bits_ = bits;
+        return r;
+    }
+
+    std::uint64_t bits_ = 0;
 };
 
 enum class RealError : std::uint8_t {
