@@ -14,6 +14,9 @@ namespace vemol::analysis {
 namespace {
 
 constexpr int kMaxExpansions = 200;
+// Beyond this size of N ln N the log-likelihood's rounding nears the drop that the interval
+// looks for (about 2), and the bounds would be noise.
+constexpr double kLargestLikelihoodScale = 1e13;
 constexpr std::uintmax_t kMaxIterations = 200;
 
 // Where f crosses zero between a and b (f(a) and f(b) of opposite signs), to full precision.
@@ -47,7 +50,8 @@ std::optional<Interval> lognormalInterval(double N, double SE, double n, double 
 
 std::optional<Interval> profileInterval(const std::function<double(double)>& logLikelihood,
                                         double n, double nearN, double level) {
-    if (!(nearN >= n) || !std::isfinite(nearN)) {
+    if (!(nearN >= n) || !std::isfinite(nearN) ||
+        nearN * std::max(1.0, std::log(nearN)) > kLargestLikelihoodScale) {
         return std::nullopt;
     }
     // The maximum lies near the conditional estimate; Brent's search finds it in a wide bracket.

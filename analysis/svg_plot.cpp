@@ -80,6 +80,13 @@ double tickStep(double top) {
     return 10 * power;
 }
 
+// The title fits the chart's width: a long name is cut, and "..." says so.
+std::string shortened(std::string_view name) {
+    constexpr std::size_t kLongest = 48;
+    return name.size() <= kLongest ? std::string(name)
+                                   : std::string(name.substr(0, kLongest - 3)) + "...";
+}
+
 std::string tickLabel(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", value);
@@ -115,6 +122,8 @@ public:
         return values;
     }
     bool logarithmic() const { return logarithmic_; }
+    // Whether a value lies on the axis; a logarithmic one ends above zero.
+    bool shows(double value) const { return value >= yBottom_ && (value > 0 || !logarithmic_); }
 
 private:
     std::size_t classes_;
@@ -171,7 +180,13 @@ void axes(std::string& svg, const Canvas& canvas, std::size_t K, bool tail) {
                number(kRight) + "\" y2=\"" + number(y) + "\" stroke=\"#e3e3e3\"/>\n";
         text(svg, kLeft - 8, y + 4, tickLabel(v), "text-anchor=\"end\" class=\"tick\"");
     }
+    // About twenty labels at most: every class, or every 2nd, 5th, 10th, ..., and the last.
+    const auto every = static_cast<std::size_t>(K > 20 ? tickStep(static_cast<double>(K) / 4) : 1);
     for (std::size_t k = 1; k <= K; ++k) {
+        const bool labelled = k == K || (k % every == 0 && K - k > every / 2);
+        if (!labelled) {
+            continue;
+        }
         const std::string label = std::to_string(k) + (tail && k == K && K > 1 ? "+" : "");
         text(svg, canvas.x(k), kBottom + 20, label, "text-anchor=\"middle\" class=\"tick\"");
     }
@@ -185,6 +200,36 @@ void axes(std::string& svg, const Canvas& canvas, std::size_t K, bool tail) {
     svg += "<text x=\"22\" y=\"" + mid + "\" transform=\"rotate(-90 22 " + mid +
            ")\" text-anchor=\"middle\" class=\"axis\">individuals caught k times" +
            (canvas.logarithmic() ? " (log scale)" : "") + "</text>\n";
+}
+
+std::string stroke(const LineStyle& style);
+
+// The expected counts as polylines with markers; points below a logarithmic axis are left out,
+// so that the line stops there instead of running along the bottom.
+void drawLine(std::string& svg, const Canvas& canvas, const LineStyle& style,
+              const std::vector<double>& expected) {
+    std::string points;
+    const auto flush = [&] {
+        if (!points.empty()) {
+            svg += "<polyline points=\"" + points + "\" fill=\"none\"" + stroke(style) + "/>\n";
+            points.clear();
+        }
+    };
+    for (std::size_t k = 1; k <= expected.size(); ++k) {
+        const double value = std::max(0.0, expected[k - 1]);
+        if (!canvas.shows(value)) {
+            flush();
+            continue;
+        }
+        points += number(canvas.x(k)) + "," + number(canvas.y(value)) + " ";
+    }
+    flush();
+    for (std::size_t k = 1; k <= expected.size(); ++k) {
+        const double value = std::max(0.0, expected[k - 1]);
+        if (canvas.shows(value)) {
+            marker(svg, style, canvas.x(k), canvas.y(value));
+        }
+    }
 }
 
 std::string stroke(const LineStyle& style) {
@@ -239,7 +284,7 @@ std::string plotSvg(const FitResult& result, std::string_view sampleName) {
                       ".subtitle{font-size:13px;fill:#555}.tick{font-size:12px;fill:#444}"
                       ".axis{font-size:14px;fill:#222}.legend{font-size:13px;fill:#222}</style>\n"
                       "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
-    text(svg, kLeft, 36, "Capture frequencies: " + std::string(sampleName), "class=\"title\"");
+    text(svg, kLeft, 36, "Capture frequencies: " + shortened(sampleName), "class=\"title\"");
     text(svg, kLeft, 60,
          "n = " + std::to_string(sample.n()) + " individuals, S = " + std::to_string(sample.S()) +
              " captures; observed (bars) and expected (lines)",
@@ -264,15 +309,7 @@ std::string plotSvg(const FitResult& result, std::string_view sampleName) {
                "\"/>\n";
     }
     for (const auto& [style, model] : lines) {
-        std::string points;
-        for (std::size_t k = 1; k <= model->expected.size(); ++k) {
-            points += number(canvas.x(k)) + "," +
-                      number(canvas.y(std::max(0.0, model->expected[k - 1]))) + " ";
-        }
-        svg += "<polyline points=\"" + points + "\" fill=\"none\"" + stroke(*style) + "/>\n";
-        for (std::size_t k = 1; k <= model->expected.size(); ++k) {
-            marker(svg, *style, canvas.x(k), canvas.y(std::max(0.0, model->expected[k - 1])));
-        }
+        drawLine(svg, canvas, *style, model->expected);
     }
 
     double y = kTop + 6;

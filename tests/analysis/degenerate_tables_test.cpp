@@ -82,6 +82,15 @@ TEST(DegenerateTables, NoSingletonsIntervalStartsAtN) {
     EXPECT_GT(chao.lognormal->upper, 7);
 }
 
+// Near 2^53 the log-likelihood cannot resolve a drop of 2: no profile rather than noise.
+TEST(DegenerateTables, HugeSamplesHaveNoProfileInterval) {
+    const ModelResult geometric = modelOf(fitOf({1, std::uint64_t{1} << 50}), "geometric");
+    ASSERT_TRUE(geometric.ok());
+    EXPECT_FALSE(geometric.profile);
+    EXPECT_TRUE(geometric.lognormal);
+    EXPECT_TRUE(modelOf(fitOf({1000000000, 100000000, 10000000}), "poisson").profile);
+}
+
 TEST(DegenerateTables, TrailingZerosAreDropped) {
     const FrequencyTable table = FrequencyTable::fromFrequencies({3, 1, 0, 0});
     EXPECT_EQ(table.largestClass(), 2u);
