@@ -1,0 +1,158 @@
+// A browser tab with the input a person gives: mouse clicks at a control's place, key presses
+// and typed characters, as the DevTools protocol delivers them to the page like real input.
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+export class Page {
+    static async open(browser, { width = 1000, height = 720 } = {}) {
+        const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank' });
+        const { sessionId } = await browser.send('Target.attachToTarget', { targetId, flatten: true });
+        const page = new Page(browser, targetId, sessionId);
+        page.requests = [];
+        page.consoleErrors = [];
+        browser.on('Network.requestWillBeSent', sessionId, ({ request }) => page.requests.push(request.url));
+        browser.on('Runtime.exceptionThrown', sessionId,
+                   ({ exceptionDetails }) => page.consoleErrors.push(
+                       exceptionDetails.exception?.description ?? exceptionDetails.text));
+        browser.on('Runtime.consoleAPICalled', sessionId, ({ type, args }) => {
+            if (type === 'error') {
+                page.consoleErrors.push(args.map((a) => a.value ?? a.description).join(' '));
+            }
+        });
+        await page.send('Page.enable');
+        await page.send('Runtime.enable');
+        await page.send('Network.enable');
+        await page.send('Emulation.setDeviceMetricsOverride',
+                        { width, height, deviceScaleFactor: 1, mobile: false });
+        page.downloadDir = mkdtempSync(join(tmpdir(), 'vemol-downloads-'));
+        await browser.send('Browser.setDownloadBehavior',
+                           { behavior: 'allowAndName', downloadPath: page.downloadDir, eventsEnabled: true });
+        return page;
+    }
+
+    constructor(browser, targetId, sessionId) {
+        this.browser = browser;
+        this.targetId = targetId;
+        this.sessionId = sessionId;
+    }
+
+    send(method, params = {}) {
+        return this.browser.send(method, params, this.sessionId);
+    }
+
+    // Navigates and waits until the program's window takes input.
+    async goto(url) {
+        const loaded = this.browser.waitFor('Page.loadEventFired', { sessionId: this.sessionId });
+        const { errorText } = await this.send('Page.navigate', { url });
+        if (errorText) {
+            throw new Error(`${url}: ${errorText}`);
+        }
+        await loaded;
+        await this.waitUntil('document.querySelector(".vemol-window[data-ready]") !== null');
+    }
+
+    async evaluate(expression) {
+        const { result, exceptionDetails } = await this.send('Runtime.evaluate',
+            { expression, returnByValue: true, awaitPromise: true });
+        if (exceptionDetails) {
+            throw new Error(`${expression}: ${exceptionDetails.exception?.description ?? exceptionDetails.text}`);
+        }
+        return result.value;
+    }
+
+    async waitUntil(expression, timeout = 10000) {
+        const end = Date.now() + timeout;
+        while (!(await this.evaluate(expression))) {
+            if (Date.now() > end) {
+                throw new Error(`still not true after ${timeout} ms: ${expression}`);
+            }
+            await new Promise((resolve) => setTimeout(resolve, 20));
+        }
+    }
+
+    // The centre of the element that `selector` finds, in the page's coordinates.
+    async centreOf(selector) {
+        const centre = await this.evaluate(`(() => {
+            const element = document.querySelector(${JSON.stringify(selector)});
+            if (!element) return null;
+            const box = element.getBoundingClientRect();
+            return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
+        })()`);
+        if (!centre) {
+            throw new Error(`nothing matches ${selector}`);
+        }
+        return centre;
+    }
+
+    async clickAt({ x, y }) {
+        const common = { x, y, button: 'left', clickCount: 1 };
+        await this.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x, y });
+        await this.send('Input.dispatchMouseEvent', { type: 'mousePressed', ...common });
+        await this.send('Input.dispatchMouseEvent', { type: 'mouseReleased', ...common });
+    }
+
+    async click(selector) {
+        await this.clickAt(await this.centreOf(selector));
+    }
+
+    // One key press as a keyboard sends it; `text` is what the key types, if anything.
+    async press(key, { code = key, keyCode = 0, text = undefined } = {}) {
+        const common = { key, code, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode };
+        await this.send('Input.dispatchKeyEvent',
+                        { type: text === undefined ? 'rawKeyDown' : 'keyDown', text, unmodifiedText: text, ...common });
+        await this.send('Input.dispatchKeyEvent', { type: 'keyUp', ...common });
+    }
+
+    async type(text) {
+        for (const character of text) {
+            const upper = character.toUpperCase();
+            const keyCode = /^[0-9A-Z]$/.test(upper) ? upper.charCodeAt(0) : 0;
+            await this.press(character, { code: '', keyCode, text: character });
+        }
+    }
+
+    async pressTab() {
+        await this.press('Tab', { keyCode: 9 });
+    }
+
+    async pressEnter() {
+        await this.press('Enter', { keyCode: 13, text: '\r' });
+    }
+
+    async pressSpace() {
+        await this.press(' ', { code: 'Space', keyCode: 32, text: ' ' });
+    }
+
+    // Runs `action` and returns the name and the bytes of the one file it made the browser
+    // download.
+    async download(action) {
+        const completed = new Set();
+        const stop = this.browser.on('Browser.downloadProgress', undefined, ({ guid, state }) => {
+            if (state === 'completed') completed.add(guid);
+        });
+        try {
+            const begun = this.browser.waitFor('Browser.downloadWillBegin');
+            await action();
+            const { guid, suggestedFilename } = await begun;
+            const end = Date.now() + 10000;
+            while (!completed.has(guid)) {
+                if (Date.now() > end) throw new Error(`the download of ${suggestedFilename} did not complete`);
+                await new Promise((resolve) => setTimeout(resolve, 10));
+            }
+            return { name: suggestedFilename, bytes: readFileSync(join(this.downloadDir, guid)) };
+        } finally {
+            stop();
+        }
+    }
+
+    async screenshot() {
+        const { data } = await this.send('Page.captureScreenshot', { format: 'png' });
+        return Buffer.from(data, 'base64');
+    }
+
+    async close() {
+        await this.browser.send('Target.closeTarget', { targetId: this.targetId });
+        rmSync(this.downloadDir, { recursive: true, force: true });
+    }
+}

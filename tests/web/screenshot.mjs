@@ -1,0 +1,26 @@
+// Writes the screenshot of the page for the README: the window after Compute for S = 120 and
+// R = 45, and beside it the report that "Print into file" made.
+// Usage: node tests/web/screenshot.mjs OUTPUT.png
+import { writeFileSync } from 'node:fs';
+
+import { Browser } from './chromium.mjs';
+import { Page } from './page.mjs';
+import { COMPUTE, htmlUrl, OBSERVED, PRINT, ProgramPage, R, S } from './program.mjs';
+
+const browser = await Browser.launch();
+try {
+    const page = await Page.open(browser, { width: 1110, height: 480 });
+    await page.goto(htmlUrl);
+    const program = new ProgramPage(page);
+    await program.typeInto(S, '120');
+    await program.typeInto(R, '45');
+    for (const [k, count] of ['20', '10', '5', '3', '2', '1', '0', '0'].entries()) {
+        await program.typeInto(OBSERVED[k], count);
+    }
+    await program.click(COMPUTE);
+    await page.download(() => program.click(PRINT));
+    await page.evaluate('document.activeElement.blur()');
+    writeFileSync(process.argv[2], await page.screenshot());
+} finally {
+    await browser.close();
+}
