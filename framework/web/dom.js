@@ -93,6 +93,9 @@ mergeInto(LibraryManager.library, {
         client.addEventListener('keydown', function(event) {
             if (event.key === 'Tab' || event.key === 'Enter') event.preventDefault();
         });
+        if (VemolDom.clients.length === 0) {
+            window.addEventListener('focus', VemolDom.activate);
+        }
         frame.vemolPeer = peer;
         frame.vemolClient = client;
         desk.insertBefore(frame, desk.firstChild);

@@ -84,7 +84,7 @@ describe('Page', () => {
             times.push(await page.evaluate('performance.getEntriesByName("vemol-ready")[0].startTime'));
         }
         times.sort((a, b) => a - b);
-        console.log(`# ready to use ${times[2].toFixed(1)} ms after navigation (median of 5; ${times.map((x) => x.toFixed(1)).join(', ')})`);
+        console.log(`ready to use ${times[2].toFixed(1)} ms after navigation (median of 5; ${times.map((x) => x.toFixed(1)).join(', ')})`);
     }));
 });
 
