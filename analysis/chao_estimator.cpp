@@ -46,11 +46,13 @@ void reportWithoutSingletons(ModelResult& result, const Counts& c, double level)
     result.normal = normalInterval(result.N, result.SE, c.n, level);
 }
 
+// With singletons; when no individual is thought unseen (N = n, as for f1 = 1 in the
+// bias-corrected form) the log-normal interval shrinks to n itself, as EstimateS has it.
 void report(ModelResult& result, const Counts& c, double N, double variance, double level) {
     result.N = N;
     result.SE = std::sqrt(variance);
     result.normal = normalInterval(N, result.SE, c.n, level);
-    result.lognormal = lognormalInterval(N, result.SE, c.n, level);
+    result.lognormal = N > c.n ? lognormalInterval(N, result.SE, c.n, level) : Interval{c.n, c.n};
 }
 
 ModelResult estimate(const char* name, const FrequencyTable& table, const FitOptions& options,

@@ -82,6 +82,15 @@ TEST(DegenerateTables, NoSingletonsIntervalStartsAtN) {
     EXPECT_GT(chao.lognormal->upper, 7);
 }
 
+// f1 = 1 leaves the bias-corrected form no unseen individual: its interval is n itself.
+TEST(DegenerateTables, OneSingletonGivesBiasCorrectedIntervalAtN) {
+    const ModelResult chao = modelOf(fitOf({1, 3}), "chao-bc");
+    EXPECT_EQ(chao.N, 4);
+    ASSERT_TRUE(chao.lognormal);
+    EXPECT_EQ(chao.lognormal->lower, 4);
+    EXPECT_EQ(chao.lognormal->upper, 4);
+}
+
 // Near 2^53 the log-likelihood cannot resolve a drop of 2: no profile rather than noise.
 TEST(DegenerateTables, HugeSamplesHaveNoProfileInterval) {
     const ModelResult geometric = modelOf(fitOf({1, std::uint64_t{1} << 50}), "geometric");

@@ -2,7 +2,9 @@
 // R, and df following the pooled cells.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numeric>
+#include <random>
 
 #include "fit_support.h"
 
@@ -34,12 +36,14 @@ TEST(Invariants, BoundsAtLeastN) {
                 continue;
             }
             SCOPED_TRACE(model.model + " on a table with n = " + std::to_string(n));
+            EXPECT_TRUE(std::isfinite(model.N) && std::isfinite(model.SE) && model.SE >= 0);
             // The window's model divides by q + 0.0001 and so may stay just below n.
             if (model.model != "vemol") {
                 EXPECT_GE(model.N, n);
             }
             for (const auto& interval : {model.normal, model.lognormal, model.profile}) {
                 if (interval) {
+                    EXPECT_TRUE(std::isfinite(interval->lower) && std::isfinite(interval->upper));
                     EXPECT_GE(interval->lower, n);
                     EXPECT_LE(interval->lower, interval->upper);
                 }
@@ -80,6 +84,10 @@ TEST(Invariants, DegreesOfFreedomFollowThePooledCells) {
                 EXPECT_EQ(gof.df, std::max(0, gof.cells - 1 - kParameters));
                 EXPECT_EQ(gof.chi2.has_value(), gof.df >= 1);
                 EXPECT_EQ(gof.pG.has_value(), gof.df >= 1);
+                if (gof.pChi2) {
+                    EXPECT_TRUE(*gof.pChi2 >= 0 && *gof.pChi2 <= 1 && *gof.pG >= 0 && *gof.pG <= 1);
+                    EXPECT_GE(*gof.chi2, 0);
+                }
             }
         }
     }
