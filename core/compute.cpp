@@ -9,13 +9,14 @@ namespace vemol {
 namespace {
 
 void showInto(DisplayText& text, Real value, std::size_t width) {
-    const NumberText formatted = formatFixed(value, width, kDisplayDecimals);
-    text.assign(formatted.leadingBlanks(), formatted.body());
+    text.assignWritten(
+        [&](std::span<char> out) { return formatFixedInto(out, value, width, kDisplayDecimals); });
 }
 
-ComputeFailure readWholeNumbers(const CaptureRecord& record, std::int16_t& S, std::int16_t& R) {
-    const ParsedWholeNumber s = parseWholeNumber(record.sText.view());
-    const ParsedWholeNumber r = parseWholeNumber(record.rText.view());
+// S and R as the record will hold them, cut to its capacity.
+ComputeFailure readWholeNumbers(const EnteredTexts& texts, std::int16_t& S, std::int16_t& R) {
+    const ParsedWholeNumber s = parseWholeNumber(texts.s.substr(0, EnteredText::kCapacity));
+    const ParsedWholeNumber r = parseWholeNumber(texts.r.substr(0, EnteredText::kCapacity));
     if (s.status == ParseStatus::outOfRange) {
         return ComputeFailure::sOutOfRange;
     }
@@ -30,27 +31,28 @@ ComputeFailure readWholeNumbers(const CaptureRecord& record, std::int16_t& S, st
 }  // namespace
 
 ComputeFailure compute(CaptureRecord& record, const EnteredTexts& texts) {
-    CaptureRecord scratch = record;
-    scratch.sText.assign(texts.s);
-    scratch.rText.assign(texts.r);
-    for (int k = 0; k < kCaptureClasses; ++k) {
-        scratch.observedText[k].assign(texts.observed[k]);
-    }
     std::int16_t S = 0;
     std::int16_t R = 0;
-    ComputeFailure failure = readWholeNumbers(scratch, S, R);
+    ModelValues values;
+    ComputeFailure failure = readWholeNumbers(texts, S, R);
     if (failure == ComputeFailure::none) {
-        failure = computeModel(scratch, S, R);
+        failure = computeModel(values, S, R);
     }
     if (failure != ComputeFailure::none) {
         return failure;
     }
+    // Only now does the record change, each part written once in its place.
+    record.sText.assign(texts.s);
+    record.rText.assign(texts.r);
     for (int k = 0; k < kCaptureClasses; ++k) {
-        showInto(scratch.estimateText[k], scratch.estimate[k], kEstimateWidth);
+        record.observedText[k].assign(texts.observed[k]);
     }
-    showInto(scratch.nText, scratch.populationSize, kPopulationWidth);
-    showInto(scratch.seText, scratch.standardError, kPopulationWidth);
-    record = scratch;
+    static_cast<ModelValues&>(record) = values;
+    for (int k = 0; k < kCaptureClasses; ++k) {
+        showInto(record.estimateText[k], values.estimate[k], kEstimateWidth);
+    }
+    showInto(record.nText, values.populationSize, kPopulationWidth);
+    showInto(record.seText, values.standardError, kPopulationWidth);
     return ComputeFailure::none;
 }
 

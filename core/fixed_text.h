@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 namespace vemol {
@@ -27,6 +28,13 @@ public:
         std::fill_n(chars_.data(), kept, ' ');
         length_ = kept + std::min(text.size(), Capacity - kept);
         std::copy(text.data(), text.data() + (length_ - kept), chars_.data() + kept);
+        chars_[length_] = '\0';
+    }
+    // Lets write(std::span<char>) fill the text in place; it returns the characters written,
+    // at most Capacity.
+    template <class Write>
+    void assignWritten(Write write) {
+        length_ = write(std::span<char>(chars_.data(), Capacity));
         chars_[length_] = '\0';
     }
     void clear() { assign({}); }

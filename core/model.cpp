@@ -33,7 +33,7 @@ bool store(Real& target, RealResult result, ComputeFailure& failure) {
 
 }  // namespace
 
-ComputeFailure computeFrequencies(CaptureRecord& record, std::int16_t S, std::int16_t R) {
+ComputeFailure computeFrequencies(ModelValues& values, std::int16_t S, std::int16_t R) {
     // The differences are 16-bit whole numbers too.
     const std::int32_t a = std::int32_t{S} - 1;
     const std::int32_t b = std::int32_t{S} - R;
@@ -49,28 +49,28 @@ ComputeFailure computeFrequencies(CaptureRecord& record, std::int16_t S, std::in
         return ComputeFailure::sIsOne;
     }
     ComputeFailure failure = ComputeFailure::none;
-    if (!store(record.q, q, failure) ||
-        !store(record.p, subtract(Real::fromInt(1), record.q), failure)) {
+    if (!store(values.q, q, failure) ||
+        !store(values.p, subtract(Real::fromInt(1), values.q), failure)) {
         return failure;
     }
     // R p q^(k-1), multiplied from left to right.
-    if (!store(record.estimate[0], multiply(Real::fromInt(R), record.p), failure)) {
+    if (!store(values.estimate[0], multiply(Real::fromInt(R), values.p), failure)) {
         return failure;
     }
     for (int k = 1; k < kCaptureClasses; ++k) {
-        if (!store(record.estimate[k], multiply(record.estimate[k - 1], record.q), failure)) {
+        if (!store(values.estimate[k], multiply(values.estimate[k - 1], values.q), failure)) {
             return failure;
         }
     }
     return ComputeFailure::none;
 }
 
-ComputeFailure computePopulation(CaptureRecord& record, std::int16_t R) {
+ComputeFailure computePopulation(ModelValues& values, std::int16_t R) {
     ComputeFailure failure = ComputeFailure::none;
     // N = R / (q + 0.0001).
     Real offsetQ;
-    if (!store(offsetQ, add(record.q, kQOffset), failure) ||
-        !store(record.populationSize, divide(Real::fromInt(R), offsetQ), failure)) {
+    if (!store(offsetQ, add(values.q, kQOffset), failure) ||
+        !store(values.populationSize, divide(Real::fromInt(R), offsetQ), failure)) {
         return failure;
     }
     // SE = sqrt((N p) / ((q + 0.0001)(q + 0.0001))), with q + 0.0001 formed again.
@@ -78,19 +78,19 @@ ComputeFailure computePopulation(CaptureRecord& record, std::int16_t R) {
     Real again;
     Real square;
     Real radicand;
-    if (!store(np, multiply(record.populationSize, record.p), failure) ||
-        !store(again, add(record.q, kQOffset), failure) ||
+    if (!store(np, multiply(values.populationSize, values.p), failure) ||
+        !store(again, add(values.q, kQOffset), failure) ||
         !store(square, multiply(again, again), failure) ||
         !store(radicand, divide(np, square), failure) ||
-        !store(record.standardError, squareRoot(radicand), failure)) {
+        !store(values.standardError, squareRoot(radicand), failure)) {
         return failure;
     }
     return ComputeFailure::none;
 }
 
-ComputeFailure computeModel(CaptureRecord& record, std::int16_t S, std::int16_t R) {
-    const ComputeFailure failure = computeFrequencies(record, S, R);
-    return failure != ComputeFailure::none ? failure : computePopulation(record, R);
+ComputeFailure computeModel(ModelValues& values, std::int16_t S, std::int16_t R) {
+    const ComputeFailure failure = computeFrequencies(values, S, R);
+    return failure != ComputeFailure::none ? failure : computePopulation(values, R);
 }
 
 }  // namespace vemol

@@ -13,14 +13,14 @@ inline constexpr Real kQOffset = Real::fromParts(false, 115, 0xD1B71758E2);
 
 // q = (S - R)/(S - 1), p = 1 - q, estimate k = R * p * q^(k-1), each rounded as it goes.
 // On failure the values before the failing operation are already written.
-ComputeFailure computeFrequencies(CaptureRecord& record, std::int16_t S, std::int16_t R);
+ComputeFailure computeFrequencies(ModelValues& values, std::int16_t S, std::int16_t R);
 
-// N = R/(q + 0.0001), SE = sqrt(N * p / ((q + 0.0001) * (q + 0.0001))), from the record's q
-// and p.
-ComputeFailure computePopulation(CaptureRecord& record, std::int16_t R);
+// N = R/(q + 0.0001), SE = sqrt(N * p / ((q + 0.0001) * (q + 0.0001))), from the q and p
+// already in values.
+ComputeFailure computePopulation(ModelValues& values, std::int16_t R);
 
 // The whole model: the frequencies, then N and SE. Stops at the first failure, with the values
 // before it already written.
-ComputeFailure computeModel(CaptureRecord& record, std::int16_t S, std::int16_t R);
+ComputeFailure computeModel(ModelValues& values, std::int16_t S, std::int16_t R);
 
 }  // namespace vemol

@@ -67,6 +67,44 @@ bool readDecimal(std::string_view digits, bool negative, std::int32_t& value) {
     return !digits.empty();
 }
 
+// The text as typed nearly always: an optional "-" and one to nine decimal digits, nothing
+// else. Below 10^9, such a number needs no guard against overflow.
+bool readPlainDecimal(std::string_view text, std::int32_t& value) {
+    const bool negative = !text.empty() && text.front() == '-';
+    const std::string_view digits = text.substr(negative ? 1 : 0);
+    if (digits.empty() || digits.size() > 9) {
+        return false;
+    }
+    std::int32_t magnitude = 0;
+    for (const char c : digits) {
+        if (!isDecimalDigit(c)) {
+            return false;
+        }
+        magnitude = magnitude * 10 + (c - '0');
+    }
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+// Every form: leading blanks, a sign, then decimal or "$" hexadecimal digits to the end.
+bool readAnyForm(std::string_view text, std::int32_t& value) {
+    const std::size_t start = text.find_first_not_of(' ');
+    if (start == std::string_view::npos) {
+        return false;
+    }
+    text.remove_prefix(start);
+    bool negative = false;
+    if (text.front() == '+' || text.front() == '-') {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+        if (text.empty()) {
+            return false;
+        }
+    }
+    return text.front() == '$' ? readHexadecimal(text.substr(1), negative, value)
+                               : readDecimal(text, negative, value);
+}
+
 constexpr int kMaxPower = 38;
 constexpr int kMaxDecimals = 11;
 
@@ -251,6 +289,13 @@ void writeTwelveDigits(std::uint64_t value, char* out) {
     writeSixDigits(static_cast<std::uint32_t>(value % kSixDigits), out + 6);
 }
 
+// The characters that writeBody writes.
+std::size_t bodyLength(const ShownDigits& number, bool negative, int decimals) {
+    const int integerDigits = number.exponent < 0 ? 1 : number.exponent + 1;
+    return static_cast<std::size_t>(int{negative} + integerDigits +
+                                    (decimals > 0 ? decimals + 1 : 0));
+}
+
 // The text of the retained digits: the sign even when every digit shown is 0, the integer part,
 // the decimals. Position k of the digit string (digit k, counting from 1) stands at
 // positions[kZerosBefore + k - 1], with zeros before the twelve digits and after them as far as
@@ -278,25 +323,9 @@ char* writeBody(const ShownDigits& number, bool negative, int decimals, char* ou
 }  // namespace
 
 ParsedWholeNumber parseWholeNumber(std::string_view text) {
-    const ParsedWholeNumber malformed{0, ParseStatus::malformed};
-    const std::size_t start = text.find_first_not_of(' ');
-    if (start == std::string_view::npos) {
-        return malformed;
-    }
-    text.remove_prefix(start);
-    bool negative = false;
-    if (text.front() == '+' || text.front() == '-') {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-        if (text.empty()) {
-            return malformed;
-        }
-    }
     std::int32_t value = 0;
-    const bool read = text.front() == '$' ? readHexadecimal(text.substr(1), negative, value)
-                                          : readDecimal(text, negative, value);
-    if (!read) {
-        return malformed;
+    if (!readPlainDecimal(text, value) && !readAnyForm(text, value)) {
+        return {0, ParseStatus::malformed};
     }
     if (value < kWholeNumberMin || value > kWholeNumberMax) {
         return {0, ParseStatus::outOfRange};
@@ -309,16 +338,35 @@ Real powerOfTen(int n) {
     return kPowersOfTen[static_cast<std::size_t>(n)].value();
 }
 
-NumberText formatFixed(Real value, std::size_t width, int decimals) {
-    decimals = std::clamp(decimals, 0, kMaxDecimals);
+// The digits that formatFixed shows of a value.
+ShownDigits shownDigits(Real value, int decimals) {
     ShownDigits number = cutDigits(value);
     retainDigits(number, decimals);
+    return number;
+}
+
+NumberText formatFixed(Real value, std::size_t width, int decimals) {
+    decimals = std::clamp(decimals, 0, kMaxDecimals);
+    const ShownDigits number = shownDigits(value, decimals);
     NumberText text;
     char* end = writeBody(number, value.isNegative(), decimals, text.body_);
     text.bodyLength_ = static_cast<std::uint8_t>(end - text.body_);
     // Blanks in front up to the width; a longer text stays whole.
     text.leadingBlanks_ = width > text.bodyLength_ ? width - text.bodyLength_ : 0;
     return text;
+}
+
+std::size_t formatFixedInto(std::span<char> out, Real value, std::size_t width, int decimals) {
+    decimals = std::clamp(decimals, 0, kMaxDecimals);
+    const ShownDigits number = shownDigits(value, decimals);
+    const std::size_t body = bodyLength(number, value.isNegative(), decimals);
+    const std::size_t blanks = width > body ? width - body : 0;
+    if (out.size() < blanks + body) {
+        return 0;
+    }
+    std::fill_n(out.data(), blanks, ' ');
+    writeBody(number, value.isNegative(), decimals, out.data() + blanks);
+    return blanks + body;
 }
 
 std::size_t NumberText::copyTo(std::span<char> out) const {

@@ -50,6 +50,10 @@ private:
 // right-aligned into a field of `width` characters by leading blanks, never cut.
 NumberText formatFixed(Real value, std::size_t width, int decimals);
 
+// The same text written straight into out: returns its length, or 0 (writing nothing) when out
+// is shorter.
+std::size_t formatFixedInto(std::span<char> out, Real value, std::size_t width, int decimals);
+
 // 10^n for n = 0..38 as the program builds it: a table entry 10^(4k), then n mod 4 rounded
 // multiplications by ten. For some n this is not the Real nearest to 10^n.
 Real powerOfTen(int n);
