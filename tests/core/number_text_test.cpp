@@ -238,6 +238,26 @@ TEST(FormatFixed, CopyToRefusesAShortBuffer) {
     EXPECT_EQ(std::string_view(exact, 10), "    5.0000");
 }
 
+// Written straight into a field, the text is formatFixed's, blanks and all, or nothing at all.
+TEST(FormatFixed, IntoAFieldWritesTheSameTextOrNothing) {
+    const Real values[] = {Real{}, ratio(-31, 4), ratio(2, 3), Real::fromInt(-12345),
+                           Real::fromParts(false, 255, (std::uint64_t{1} << 40) - 1)};
+    for (const Real value : values) {
+        for (const std::size_t width : {0u, 10u, 15u, 50u}) {
+            for (const int decimals : {0, 4, 11}) {
+                const std::string expected = format(value, width, decimals);
+                std::string field(64, '#');
+                const std::size_t length = formatFixedInto(field, value, width, decimals);
+                EXPECT_EQ(field.substr(0, length), expected);
+                EXPECT_EQ(field.substr(length), std::string(64 - length, '#'));
+                std::string tooShort(expected.size() - 1, '#');
+                EXPECT_EQ(formatFixedInto(tooShort, value, width, decimals), 0u);
+                EXPECT_EQ(tooShort, std::string(expected.size() - 1, '#'));
+            }
+        }
+    }
+}
+
 // The decimal exponent estimate and one correction always leave the scaled value in [1, 10):
 // checked at both ends of every binary exponent and around every power of ten.
 TEST(FormatFixed, EveryExponentGivesDigitsInRange) {
