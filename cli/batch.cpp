@@ -1,24 +1,23 @@
 #include "cli/batch.h"
 
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <algorithm>
-#include <array>
-#include <cerrno>
+#include <memory>
+#include <utility>
 #include <vector>
 
+#include "cli/number_field.h"
 #include "core/enum_indexed_table.h"
 #include "core/failure.h"
 #include "core/field_limits.h"
 #include "core/model.h"
 #include "core/number_text.h"
-#include "core/system_io.h"
 
 namespace vemol::cli {
 namespace {
 
-constexpr std::size_t kBlockSize = 64 * 1024;
-constexpr std::size_t kNumberFields = kCaptureClasses + 2;
+constexpr std::size_t kReadSize = 256 * 1024;
 constexpr std::string_view kNoNumbers = ",,,,,,,,,,";
 
 constexpr std::array<EnumText<CsvProblem>, 4> kCsvProblemMessages = {{
@@ -29,78 +28,102 @@ constexpr std::array<EnumText<CsvProblem>, 4> kCsvProblemMessages = {{
 }};
 static_assert(textsSitAtTheirEnumIndex(kCsvProblemMessages, CsvProblem::unterminatedQuote));
 
-struct FieldMessages {
-    std::string_view empty;
-    std::string_view malformed;
-    ComputeFailure outOfRange;
-};
-constexpr FieldMessages kSMessages = {"S is empty.", "S is not a whole number.",
-                                      ComputeFailure::sOutOfRange};
-constexpr FieldMessages kRMessages = {"R is empty.", "R is not a whole number.",
-                                      ComputeFailure::rOutOfRange};
-
-// Reads a whole number strictly: "" when value holds it, otherwise why it does not.
-std::string_view readWholeNumber(std::string_view field, const FieldMessages& messages,
-                                 std::int16_t& value) {
-    const ParsedWholeNumber parsed = parseWholeNumber(field);
-    switch (parsed.status) {
-        case ParseStatus::ok:
-            value = parsed.value;
-            return {};
-        case ParseStatus::malformed:
-            return field.empty() ? messages.empty : messages.malformed;
-        case ParseStatus::outOfRange:
-            return failureMessage(messages.outOfRange);
-    }
-    return messages.malformed;
+bool needsQuotes(std::string_view field) {
+    return std::any_of(field.begin(), field.end(),
+                       [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; });
 }
 
-// A field as CSV needs it: quoted, with quotes doubled, when it holds a comma, quote or line end.
-void appendField(std::string& out, std::string_view field) {
-    const auto special = [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; };
-    if (std::none_of(field.begin(), field.end(), special)) {
-        out += field;
-        return;
+bool holdsDigit(std::string_view field) {
+    return std::any_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Reads S or R; "" with value set, or the reason.
+std::string_view readField(const CsvRecord& record, std::size_t index, NumberField field,
+                           std::int16_t& value) {
+    if (record.cut[index]) {
+        return refusalMessage(field, NumberRefusal::tooLong);
     }
-    out += '"';
-    for (const char c : field) {
-        if (c == '"') {
-            out += '"';
-        }
-        out += c;
+    const StrictWholeNumber number = readStrictWholeNumber(record.fields[index]);
+    value = number.value;
+    return refusalMessage(field, number.refusal);
+}
+
+class StringSink final : public ByteSink {
+public:
+    explicit StringSink(std::string& out) : out_(out) {}
+    int write(std::span<const char> bytes) override {
+        out_.append(bytes.data(), bytes.size());
+        return 0;
     }
-    out += '"';
+
+private:
+    std::string& out_;
+};
+
+class FdSink final : public ByteSink {
+public:
+    explicit FdSink(int fd) : fd_(fd) {}
+    int write(std::span<const char> bytes) override { return writeAll(fd_, bytes); }
+
+private:
+    int fd_;
+};
+
+// Whether the output is the very file being read, which would grow as long as it is read.
+bool outputIsInput(int inputFd, int outputFd) {
+    struct stat in = {};
+    struct stat out = {};
+    return ::fstat(inputFd, &in) == 0 && ::fstat(outputFd, &out) == 0 && S_ISREG(out.st_mode) &&
+           in.st_dev == out.st_dev && in.st_ino == out.st_ino;
 }
 
 }  // namespace
 
-Batch::Batch(std::string& out) : out_(out) {
-    out_ += kBatchHeader;
+bool isHeader(const CsvRecord& record) {
+    if (record.problem != CsvProblem::none) {
+        return false;
+    }
+    for (std::size_t i = 0; i < record.fields.size(); ++i) {
+        if (record.cut[i] || holdsDigit(record.fields[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+Batch::Batch(ByteSink& out) : out_(out) {
+    append(kBatchHeader);
 }
 
 void Batch::onRecord(const CsvRecord& record) {
-    const std::string_view s = record.fields[0];
-    const std::string_view r = record.fields.size() > 1 ? record.fields[1] : std::string_view{};
-    if (firstRecord_) {
-        firstRecord_ = false;
-        if (record.problem == CsvProblem::none &&
-            parseWholeNumber(s).status == ParseStatus::malformed) {
-            counts_.headerSkipped = true;
-            return;
+    if (error_ != 0) {
+        return;
+    }
+    if (std::exchange(firstRecord_, false) && isHeader(record)) {
+        counts_.headerSkipped = true;
+        for (std::size_t i = 0; i < record.fields.size(); ++i) {
+            header_ += i == 0 ? "" : ",";
+            header_ += record.fields[i];
         }
+        return;
     }
     ++counts_.rows;
-    appendField(out_, s);
-    out_ += ',';
-    appendField(out_, r);
+    appendField(record.fields[0]);
+    append(",");
+    if (record.fields.size() > 1) {
+        appendField(record.fields[1]);
+    }
     const std::string_view error = computeRow(record);
     if (!error.empty()) {
         ++counts_.failedRows;
-        out_ += kNoNumbers;
+        append(kNoNumbers);
     }
-    out_ += ',';
-    appendField(out_, error);
-    out_ += '\n';
+    append(",");
+    appendField(error);
+    append("\n");
+    if (used_ >= kBlockSize) {
+        drain();
+    }
 }
 
 std::string_view Batch::computeRow(const CsvRecord& record) {
@@ -109,74 +132,112 @@ std::string_view Batch::computeRow(const CsvRecord& record) {
     }
     std::int16_t S = 0;
     std::int16_t R = 0;
-    if (const std::string_view e = readWholeNumber(record.fields[0], kSMessages, S); !e.empty()) {
+    if (const std::string_view e = readField(record, 0, NumberField::s, S); !e.empty()) {
         return e;
     }
     if (record.fields.size() < 2) {
         return "R is missing.";
     }
-    if (const std::string_view e = readWholeNumber(record.fields[1], kRMessages, R); !e.empty()) {
+    if (const std::string_view e = readField(record, 1, NumberField::r, R); !e.empty()) {
         return e;
     }
     if (const ComputeFailure failure = computeModel(scratch_, S, R);
         failure != ComputeFailure::none) {
         return failureMessage(failure);
     }
-    // Gathered first and appended at once: a row is short, and so are its numbers.
-    std::array<char, kNumberFields*(1 + NumberText::kMaxBody)> numbers;
-    char* end = numbers.data();
-    const auto put = [&end](const NumberText& text) {
-        *end++ = ',';
-        end = std::copy(text.body().begin(), text.body().end(), end);
+    const auto put = [this](const NumberText& text) {
+        buffer_[used_++] = ',';
+        append(text.body());
     };
     for (const Real& estimate : scratch_.estimate) {
         put(formatFixed(estimate, kEstimateWidth, kDisplayDecimals));
     }
     put(formatFixed(scratch_.populationSize, kPopulationWidth, kDisplayDecimals));
     put(formatFixed(scratch_.standardError, kPopulationWidth, kDisplayDecimals));
-    out_.append(numbers.data(), end);
     return {};
 }
 
-BatchCounts runBatch(std::string_view input, std::string& out) {
-    Batch batch(out);
-    readCsv(input, [&batch](const CsvRecord& record) { batch.onRecord(record); });
-    return batch.counts();
+// A row is at most kLongestRow bytes, and the buffer is drained after any row that reaches
+// kBlockSize, so every append fits.
+void Batch::append(std::string_view bytes) {
+    std::copy(bytes.begin(), bytes.end(), buffer_.data() + used_);
+    used_ += bytes.size();
 }
 
-int runBatch(int inputFd, std::string_view inputName, int outputFd, std::string& error) {
-    std::string out;
-    out.reserve(2 * kBlockSize);
-    Batch batch(out);
-    CsvReader reader([&batch](const CsvRecord& record) { batch.onRecord(record); });
-    std::vector<char> block(kBlockSize);
-    for (;;) {
-        const ssize_t got = ::read(inputFd, block.data(), block.size());
-        if (got < 0 && errno == EINTR) {
-            continue;
+// A field as CSV needs it: quoted, with quotes doubled, when it holds a comma, quote or line end.
+void Batch::appendField(std::string_view field) {
+    if (!needsQuotes(field)) {
+        append(field);
+        return;
+    }
+    buffer_[used_++] = '"';
+    for (const char c : field) {
+        if (c == '"') {
+            buffer_[used_++] = '"';
         }
+        buffer_[used_++] = c;
+    }
+    buffer_[used_++] = '"';
+}
+
+void Batch::drain() {
+    if (error_ == 0 && used_ > 0) {
+        error_ = out_.write({buffer_.data(), used_});
+    }
+    used_ = 0;
+}
+
+int Batch::finish() {
+    drain();
+    return error_;
+}
+
+BatchCounts runBatch(std::string_view input, std::string& out) {
+    StringSink sink(out);
+    const auto batch = std::make_unique<Batch>(sink);
+    readCsv(input, [&batch](const CsvRecord& record) { batch->onRecord(record); });
+    batch->finish();
+    return batch->counts();
+}
+
+int runBatch(int inputFd, std::string_view inputName, int outputFd, std::string& error,
+             std::string& header) {
+    if (outputIsInput(inputFd, outputFd)) {
+        error = fileFailure("write the output into", inputName, "It is the input");
+        return 2;
+    }
+    FdSink sink(outputFd);
+    const auto batch = std::make_unique<Batch>(sink);
+    CsvReader reader([&batch](const CsvRecord& record) { batch->onRecord(record); });
+    std::vector<char> block(kReadSize);
+    for (;;) {
+        int osError = 0;
+        const long got = readSome(inputFd, block, osError);
         if (got < 0) {
-            error = fileFailure("read", inputName, errno);
+            batch->finish();
+            error = fileFailure("read", inputName, osError);
             return 2;
         }
         if (got == 0) {
             break;
         }
         reader.feed({block.data(), static_cast<std::size_t>(got)});
-        if (out.size() >= kBlockSize) {
-            if (const int e = writeAll(outputFd, out); e != 0) {
-                error = fileFailure("write", "the output", e);
-                return 2;
-            }
-            out.clear();
+        if (batch->error() != 0) {
+            break;
         }
     }
     reader.finish();
-    if (const int e = writeAll(outputFd, out); e != 0) {
+    if (const int e = batch->finish(); e != 0) {
         error = fileFailure("write", "the output", e);
         return 2;
     }
-    return batch.counts().exitCode();
+    header = batch->header();
+    return batch->counts().exitCode();
+}
+
+int runBatch(int inputFd, std::string_view inputName, int outputFd, std::string& error) {
+    std::string header;
+    return runBatch(inputFd, inputName, outputFd, error, header);
 }
 
 }  // namespace vemol::cli

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "cli/csv_reader.h"
 #include "core/capture_record.h"
+#include "core/system_io.h"
 
 namespace vemol::cli {
 
@@ -21,35 +23,63 @@ struct BatchCounts {
     int exitCode() const { return failedRows == 0 ? 0 : 1; }
 };
 
-// Answers every CSV record with one row appended to `out`, after the header row, except a first
-// record whose first field is no number at all: that is a header and gets none. The first two
-// fields are S and R, as the row repeats them; the rest are ignored. A row holds the eight
-// estimates, N and SE as formatFixed texts with 4 decimals and no leading blanks, or empty number
-// fields and the reason in `error` when S or R is malformed or out of range, the record's
-// quoting is broken, or the model has no result. The caller drains `out` whenever it likes.
+// Whether a first record is a header: its quoting is sound and neither of its first two fields
+// (cut to their kept length) holds a digit, as "S,R" or "total captures,individuals". Any other
+// first record is data, so that no number is ever dropped without a word.
+bool isHeader(const CsvRecord& record);
+
+// Answers every CSV record with one row, after the header row, except a first record that is a
+// header (isHeader): that gets none. The first two fields are S and R, as the row repeats them;
+// the rest are ignored. A row holds the eight estimates, N and SE as formatFixed texts with 4
+// decimals and no leading blanks, or empty number fields and the reason in `error` when S or R
+// is malformed, out of range or longer than kKeptFieldLength, the record's quoting is broken,
+// or the model has no result. The rows gather in one buffer that goes to `out` in large blocks;
+// nothing is allocated per row.
 class Batch {
 public:
-    explicit Batch(std::string& out);
+    explicit Batch(ByteSink& out);
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
 
     void onRecord(const CsvRecord& record);
+    // Writes what is still buffered. 0, or the errno of the first write that failed; once one
+    // failed, the rows after it are neither computed nor written.
+    int finish();
+
+    int error() const { return error_; }
     const BatchCounts& counts() const { return counts_; }
+    // The skipped header's first two fields, as CSV; "" when there was none.
+    const std::string& header() const { return header_; }
 
 private:
+    static constexpr std::size_t kBlockSize = 64 * 1024;
+    static constexpr std::size_t kLongestRow = 1024;  // two cut fields quoted, ten numbers, error
+
     // Appends the ten number fields and returns "", or returns why there are none.
     std::string_view computeRow(const CsvRecord& record);
+    void append(std::string_view bytes);
+    void appendField(std::string_view field);
+    void drain();
 
-    std::string& out_;
+    ByteSink& out_;
+    int error_ = 0;
     BatchCounts counts_;
     bool firstRecord_ = true;
+    std::string header_;
     CaptureRecord scratch_;
+    std::size_t used_ = 0;
+    std::array<char, kBlockSize + kLongestRow> buffer_;
 };
 
 // The whole input at once; the rows are appended to out.
 BatchCounts runBatch(std::string_view input, std::string& out);
 
-// `vemol-cli batch`: reads inputFd to its end and writes the rows to outputFd as they come.
-// Returns the exit code: 0 when every row computed, 1 when some row failed, 2 when reading or
-// writing failed, with the reason in error.
+// `vemol-cli batch`: reads inputFd to its end in large blocks and writes the rows to outputFd as
+// they come. Refuses, before writing anything, an output that is the input file itself. Returns
+// the exit code: 0 when every row computed, 1 when some row failed, 2 when reading or writing
+// failed, with the reason in error. header receives Batch::header().
+int runBatch(int inputFd, std::string_view inputName, int outputFd, std::string& error,
+             std::string& header);
 int runBatch(int inputFd, std::string_view inputName, int outputFd, std::string& error);
 
 }  // namespace vemol::cli

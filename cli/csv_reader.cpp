@@ -1,21 +1,36 @@
 #include "cli/csv_reader.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace vemol::cli {
 namespace {
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 bool isLineEnd(char c) {
     return c == '\n' || c == '\r';
 }
 
-// The length of the run of ordinary characters of an unquoted field at the start of bytes.
-std::size_t unquotedRun(std::string_view bytes) {
-    std::size_t n = 0;
-    while (n < bytes.size() && bytes[n] != ',' && bytes[n] != '"' && !isLineEnd(bytes[n])) {
-        ++n;
+// The bytes that end a run of ordinary characters in an unquoted field.
+constexpr std::array<bool, 256> kEndsUnquotedRun = [] {
+    std::array<bool, 256> table = {};
+    for (const char c : {',', '"', '\r', '\n'}) {
+        table[static_cast<unsigned char>(c)] = true;
     }
-    return n;
+    return table;
+}();
+
+std::size_t unquotedRun(const char* at, const char* end) {
+    const char* p = at;
+    while (p < end && !kEndsUnquotedRun[static_cast<unsigned char>(*p)]) {
+        ++p;
+    }
+    return static_cast<std::size_t>(p - at);
+}
+
+std::size_t quotedRun(const char* at, const char* end) {
+    return static_cast<std::size_t>(std::find(at, end, '"') - at);
 }
 
 }  // namespace
@@ -23,18 +38,40 @@ std::size_t unquotedRun(std::string_view bytes) {
 CsvReader::CsvReader(RecordHandler onRecord) : onRecord_(std::move(onRecord)) {}
 
 void CsvReader::feed(std::string_view bytes) {
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
+    if (!pastInputStart_) {
+        while (!bytes.empty() && byteOrderMarkSeen_ < kByteOrderMark.size() &&
+               bytes.front() == kByteOrderMark[byteOrderMarkSeen_]) {
+            ++byteOrderMarkSeen_;
+            bytes.remove_prefix(1);
+        }
+        if (bytes.empty() && byteOrderMarkSeen_ < kByteOrderMark.size()) {
+            return;  // the next piece decides
+        }
+        pastInputStart_ = true;
+        if (byteOrderMarkSeen_ < kByteOrderMark.size()) {
+            scan(kByteOrderMark.substr(0, byteOrderMarkSeen_));  // only its start: data
+        }
+    }
+    scan(bytes);
+}
+
+void CsvReader::scan(std::string_view bytes) {
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (p < end) {
+        const char c = *p;
         switch (state_) {
             case State::lineStart:
                 if (isLineEnd(c)) {
-                    break;  // a blank line, or the LF of a CR LF
+                    ++p;  // a blank line, or the LF of a CR LF
+                    break;
                 }
                 state_ = State::fieldStart;
                 [[fallthrough]];
             case State::fieldStart:
                 if (c == '"') {
                     state_ = State::quoted;
+                    ++p;
                     break;
                 }
                 state_ = State::unquoted;
@@ -43,43 +80,43 @@ void CsvReader::feed(std::string_view bytes) {
                 if (c == ',') {
                     endField();
                     state_ = State::fieldStart;
+                    ++p;
                 } else if (isLineEnd(c)) {
-                    endField();
                     endRecord();
+                    ++p;
                 } else if (c == '"') {
-                    if (problem_ == CsvProblem::none) {
-                        problem_ = CsvProblem::quoteInUnquotedField;
-                    }
-                    text_ += c;
+                    markProblem(CsvProblem::quoteInUnquotedField);
+                    keep(p++, 1);
                 } else {
-                    const std::size_t run = unquotedRun(bytes.substr(i));
-                    text_.append(bytes.substr(i, run));
-                    i += run - 1;
+                    const std::size_t run = unquotedRun(p, end);
+                    keep(p, run);
+                    p += run;
                 }
                 break;
             case State::quoted:
                 if (c == '"') {
                     state_ = State::quoteInQuoted;
+                    ++p;
                 } else {
-                    text_ += c;
+                    const std::size_t run = quotedRun(p, end);
+                    keep(p, run);
+                    p += run;
                 }
                 break;
             case State::quoteInQuoted:
                 if (c == '"') {
-                    text_ += c;
+                    keep(p++, 1);
                     state_ = State::quoted;
                 } else if (c == ',') {
                     endField();
                     state_ = State::fieldStart;
+                    ++p;
                 } else if (isLineEnd(c)) {
-                    endField();
                     endRecord();
+                    ++p;
                 } else {
-                    if (problem_ == CsvProblem::none) {
-                        problem_ = CsvProblem::textAfterClosingQuote;
-                    }
-                    text_ += c;
-                    state_ = State::unquoted;
+                    markProblem(CsvProblem::textAfterClosingQuote);
+                    state_ = State::unquoted;  // the byte is read again there
                 }
                 break;
         }
@@ -87,30 +124,53 @@ void CsvReader::feed(std::string_view bytes) {
 }
 
 void CsvReader::finish() {
+    if (!pastInputStart_) {
+        pastInputStart_ = true;
+        scan(kByteOrderMark.substr(0, byteOrderMarkSeen_));
+    }
     if (state_ == State::lineStart) {
         return;
     }
     if (state_ == State::quoted) {
         problem_ = CsvProblem::unterminatedQuote;
     }
-    endField();
     endRecord();
 }
 
+// Fields after the kept ones, and bytes past a kept field's length, are only counted as cut.
+void CsvReader::keep(const char* bytes, std::size_t count) {
+    if (field_ >= kKeptFields) {
+        return;
+    }
+    const std::size_t room = kKeptFieldLength - length_;
+    if (count > room) {
+        cut_[field_] = true;
+        count = room;
+    }
+    std::copy_n(bytes, count, text_[field_].data() + length_);
+    length_ += count;
+}
+
+void CsvReader::markProblem(CsvProblem problem) {
+    if (problem_ == CsvProblem::none) {
+        problem_ = problem;
+    }
+}
+
 void CsvReader::endField() {
-    fieldEnds_.push_back(text_.size());
+    if (field_ < kKeptFields) {
+        fields_[field_] = {text_[field_].data(), length_};
+    }
+    ++field_;
+    length_ = 0;
 }
 
 void CsvReader::endRecord() {
-    fields_.clear();
-    std::size_t start = 0;
-    for (const std::size_t end : fieldEnds_) {
-        fields_.emplace_back(text_.data() + start, end - start);
-        start = end;
-    }
-    onRecord_(CsvRecord{fields_, problem_});
-    text_.clear();
-    fieldEnds_.clear();
+    endField();
+    const std::size_t kept = std::min(field_, kKeptFields);
+    onRecord_(CsvRecord{{fields_.data(), kept}, problem_, cut_});
+    field_ = 0;
+    cut_ = {};
     problem_ = CsvProblem::none;
     state_ = State::lineStart;
 }

@@ -1,12 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace vemol::cli {
 
@@ -18,10 +17,16 @@ enum class CsvProblem : std::uint8_t {
     unterminatedQuote,      // the input ends inside a quoted field
 };
 
+// Only the first two fields of a record are kept, and of each only its first 64 bytes: the
+// memory a record takes is bounded whatever the input holds.
+inline constexpr std::size_t kKeptFields = 2;
+inline constexpr std::size_t kKeptFieldLength = 64;
+
 // One record of the input. The views are valid only while the handler runs.
 struct CsvRecord {
-    std::span<const std::string_view> fields;  // never empty
+    std::span<const std::string_view> fields;  // the first kKeptFields at most; never empty
     CsvProblem problem = CsvProblem::none;
+    std::array<bool, kKeptFields> cut = {};  // field i was longer than kKeptFieldLength
 };
 
 // Reads CSV as RFC 4180 has it, with a comma between fields, and hands over every record in
@@ -30,7 +35,8 @@ struct CsvRecord {
 //   for one quote and commas, CR and LF are ordinary characters.
 // - Outside quotes CR LF, LF and a lone CR each end a record. A line with no characters at all is
 //   no record, so blank lines are skipped; a line holding only blanks or "" is a record.
-// - Any bytes are taken as they are; quoting errors are marked on the record, never fatal.
+// - A UTF-8 byte-order mark at the very start of the input is skipped.
+// - Any other bytes are taken as they are; quoting errors are marked on the record, never fatal.
 // The input may be fed in pieces cut anywhere: the records are the same as for the whole.
 class CsvReader {
 public:
@@ -45,15 +51,22 @@ public:
 private:
     enum class State : std::uint8_t { lineStart, fieldStart, unquoted, quoted, quoteInQuoted };
 
+    void scan(std::string_view bytes);
+    void keep(const char* bytes, std::size_t count);
+    void markProblem(CsvProblem problem);
     void endField();
     void endRecord();
 
     RecordHandler onRecord_;
     State state_ = State::lineStart;
+    std::size_t byteOrderMarkSeen_ = 0;  // bytes of it matched so far at the input's start
+    bool pastInputStart_ = false;
     CsvProblem problem_ = CsvProblem::none;
-    std::string text_;                    // the current record's fields, one after another
-    std::vector<std::size_t> fieldEnds_;  // where each field ends in text_
-    std::vector<std::string_view> fields_;
+    std::size_t field_ = 0;   // the index of the field being read
+    std::size_t length_ = 0;  // of the kept part of the field being read
+    std::array<std::array<char, kKeptFieldLength>, kKeptFields> text_ = {};
+    std::array<std::string_view, kKeptFields> fields_ = {};
+    std::array<bool, kKeptFields> cut_ = {};
 };
 
 // Reads a whole input at once.

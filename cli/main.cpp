@@ -2,10 +2,13 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "cli/batch.h"
 #include "cli/fit_cli.h"
@@ -43,23 +46,69 @@ Windows-1252 (a character it lacks becomes "?"). Refused, with nothing written: 
 or out-of-range S or R, S or R longer than 9 characters, an observed text longer than 4
 characters, or a pair the model has no result for.)";
 
-int runBatchCommand(const std::string& path) {
-    const bool fromStdin = path.empty() || path == "-";
-    const int fd = fromStdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+int runBatchCommand(const std::optional<std::string>& file, bool verbose) {
+    if (file && file->empty()) {
+        std::cerr << "vemol-cli: " << vemol::kEmptyFileName << '\n';
+        return kUsageError;
+    }
+    const bool fromStdin = !file || *file == "-";
+    const int fd = fromStdin ? STDIN_FILENO : ::open(file->c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        std::cerr << "vemol-cli: " << vemol::fileFailure("open", path, errno) << '\n';
+        std::cerr << "vemol-cli: " << vemol::fileFailure("open", *file, errno) << '\n';
         return kUsageError;
     }
     std::string error;
-    const int code =
-        vemol::cli::runBatch(fd, fromStdin ? "standard input" : path, STDOUT_FILENO, error);
+    std::string header;
+    const int code = vemol::cli::runBatch(fd, fromStdin ? "standard input" : *file, STDOUT_FILENO,
+                                          error, header);
     if (!fromStdin) {
         ::close(fd);
+    }
+    if (verbose && !header.empty()) {
+        std::cerr << "vemol-cli: the first record is a header and gets no row: " << header << '\n';
     }
     if (!error.empty()) {
         std::cerr << "vemol-cli: " << error << '\n';
     }
     return code;
+}
+
+bool isPlainNumber(std::string_view text) {
+    return text.size() > 1 &&
+           std::all_of(text.begin() + 1, text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A text given to a subcommand that begins with "-" but is neither one of its options nor a
+// plain negative number: the parser took it for an unknown option. Empty when there is none.
+std::string dashedText(const CLI::App& app, int argc, char** argv) {
+    const CLI::App* subcommand = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--") {
+            break;
+        }
+        if (subcommand == nullptr) {
+            const std::vector<const CLI::App*> named =
+                app.get_subcommands([arg](const CLI::App* candidate) {
+                    return candidate->check_name(std::string(arg));
+                });
+            subcommand = named.empty() ? nullptr : named.front();
+            continue;
+        }
+        const std::string name(arg.substr(0, arg.find('=')));
+        if (arg.size() > 1 && arg.front() == '-' && arg[1] != '-' && !isPlainNumber(arg) &&
+            subcommand->get_option_no_throw(name) == nullptr && name != "-h" && name != "--help") {
+            return std::string(arg);
+        }
+    }
+    return {};
+}
+
+// Allocation fails only on a machine out of memory: told without allocating, never an abort.
+int outOfMemory() {
+    constexpr std::string_view kMessage = "vemol-cli: Out of memory\n";
+    [[maybe_unused]] const int ignored = vemol::writeAll(STDERR_FILENO, kMessage);
+    return kUsageError;
 }
 
 int runReportCommand(const vemol::cli::ReportEntries& entries,
@@ -72,9 +121,7 @@ int runReportCommand(const vemol::cli::ReportEntries& entries,
     return code;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     CLI::App app(
         "vemol-cli: population estimates from capture data, as the Vemol window computes "
         "them.",
@@ -82,10 +129,12 @@ int main(int argc, char** argv) {
     app.footer(kFooter);
     app.require_subcommand(1);
 
-    std::string batchFile;
+    std::optional<std::string> batchFile;
+    bool verbose = false;
     CLI::App* batch = app.add_subcommand("batch", "Compute every (S, R) pair of a CSV file");
     batch->footer(kBatchDescription);
     batch->add_option("FILE", batchFile, "CSV input; standard input when absent or \"-\"");
+    batch->add_flag("-v,--verbose", verbose, "name a skipped header on standard error");
 
     vemol::cli::ReportEntries entries;
     std::optional<std::string> output;
@@ -104,13 +153,30 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
+        if (const std::string text = dashedText(app, argc, argv);
+            !text.empty() && e.get_exit_code() != 0) {
+            std::cerr << "vemol-cli: \"" << text
+                      << "\" begins with \"-\": put -- before the texts, as in "
+                         "vemol-cli report -- 120 '-$10'\n";
+            return kUsageError;
+        }
         return app.exit(e) == 0 ? 0 : kUsageError;
     }
     if (batch->parsed()) {
-        return runBatchCommand(batchFile);
+        return runBatchCommand(batchFile, verbose);
     }
     if (fit->parsed()) {
         return vemol::cli::runFitCommand(fitRequest);
     }
     return runReportCommand(entries, output);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        return outOfMemory();
+    }
 }

@@ -1,15 +1,18 @@
 #include "cli/report_command.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string_view>
 #include <utility>
 
+#include "cli/number_field.h"
 #include "core/compute.h"
 #include "core/failure.h"
 #include "core/field_limits.h"
 #include "core/number_text.h"
 #include "core/report.h"
+#include "core/system_io.h"
 #include "core/windows1252.h"
 
 namespace vemol::cli {
@@ -35,10 +38,21 @@ std::string quoted(std::string_view text) {
     return result;
 }
 
+// Bytes below the blank and DEL: no field of the window takes them, and a line break or the
+// end-of-file mark would change the report's form.
+bool isControlCharacter(char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == '\x7F';
+}
+
 // Why the window could not have held this text; "" when it could.
 std::string textRefusal(const Entry& e) {
     if (!e.text.validUtf8) {
         return e.name + " is not valid UTF-8.";
+    }
+    if (std::any_of(e.given.begin(), e.given.end(), isControlCharacter)) {
+        return e.name +
+               " holds a control character (a line break, a tab, the end-of-file mark "
+               "0x1A or the like), which a field cannot take.";
     }
     if (e.text.characters() > e.maxCharacters) {
         return e.name + " " + quoted(e.given) + " has more than " +
@@ -47,19 +61,11 @@ std::string textRefusal(const Entry& e) {
     return {};
 }
 
-std::string numberRefusal(const Entry& e, ComputeFailure outOfRange) {
+std::string numberRefusal(const Entry& e, NumberField field) {
     if (std::string why = textRefusal(e); !why.empty()) {
         return why;
     }
-    switch (parseWholeNumber(e.text.bytes).status) {
-        case ParseStatus::ok:
-            return {};
-        case ParseStatus::malformed:
-            return e.name + " " + quoted(e.given) + " is not a whole number.";
-        case ParseStatus::outOfRange:
-            return std::string(failureMessage(outOfRange));
-    }
-    return {};
+    return std::string(refusalMessage(field, readStrictWholeNumber(e.text.bytes).refusal));
 }
 
 }  // namespace
@@ -70,10 +76,10 @@ std::string computeReportRecord(const ReportEntries& entries, CaptureRecord& rec
     }
     const Entry s = entry("S", entries.s, kWholeNumberLength);
     const Entry r = entry("R", entries.r, kWholeNumberLength);
-    if (std::string why = numberRefusal(s, ComputeFailure::sOutOfRange); !why.empty()) {
+    if (std::string why = numberRefusal(s, NumberField::s); !why.empty()) {
         return why;
     }
-    if (std::string why = numberRefusal(r, ComputeFailure::rOutOfRange); !why.empty()) {
+    if (std::string why = numberRefusal(r, NumberField::r); !why.empty()) {
         return why;
     }
     std::array<Entry, kCaptureClasses> observed;
@@ -94,6 +100,10 @@ std::string computeReportRecord(const ReportEntries& entries, CaptureRecord& rec
 
 int runReport(const ReportEntries& entries, const std::optional<std::string>& outputPath,
               int outputFd, std::string& error) {
+    if (outputPath && outputPath->empty()) {
+        error = kEmptyFileName;
+        return 2;
+    }
     CaptureRecord record;
     error = computeReportRecord(entries, record);
     if (!error.empty()) {

@@ -27,6 +27,8 @@ long readSome(int fd, std::span<char> bytes, int& osError);
 // as a single-byte text and the command-line tool's messages are English throughout.
 std::string_view systemErrorText(int osError);
 
+inline constexpr std::string_view kEmptyFileName = "The file name is empty.";
+
 // "Cannot <action> <name>: <reason>", the one form of every file failure told to the user.
 std::string fileFailure(std::string_view action, std::string_view name, std::string_view reason);
 std::string fileFailure(std::string_view action, std::string_view name, int osError);

@@ -1,6 +1,8 @@
 // The CSV reader and the batch over arbitrary input: every record, however it is cut into
-// pieces, is read the same, and the batch answers each one (but a header) with exactly one
-// well-formed row that repeats its S and R.
+// pieces, is read the same and keeps at most two fields of at most 64 bytes, and the batch
+// answers each one (but a header without digits) with exactly one well-formed row that repeats
+// its S and R.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,7 +13,7 @@
 
 #include "cli/batch.h"
 #include "cli/csv_reader.h"
-#include "core/number_text.h"
+#include "tests/support/csv_rows.h"
 
 namespace {
 
@@ -25,6 +27,7 @@ constexpr std::size_t kNumberFields = 10;
 struct OwnedRecord {
     std::vector<std::string> fields;
     CsvProblem problem = CsvProblem::none;
+    std::array<bool, vemol::cli::kKeptFields> cut = {};
 
     friend bool operator==(const OwnedRecord&, const OwnedRecord&) = default;
 };
@@ -45,7 +48,12 @@ std::vector<OwnedRecord> readRecords(std::string_view input, std::size_t piece) 
     std::vector<OwnedRecord> records;
     CsvReader reader([&records](const CsvRecord& record) {
         check(!record.fields.empty(), "a record without fields");
-        records.push_back({{record.fields.begin(), record.fields.end()}, record.problem});
+        check(record.fields.size() <= vemol::cli::kKeptFields, "more fields kept than two");
+        for (const std::string_view field : record.fields) {
+            check(field.size() <= vemol::cli::kKeptFieldLength, "a field kept longer than 64");
+        }
+        records.push_back(
+            {{record.fields.begin(), record.fields.end()}, record.problem, record.cut});
     });
     if (piece == 0) {
         reader.feed(input);
@@ -58,16 +66,21 @@ std::vector<OwnedRecord> readRecords(std::string_view input, std::size_t piece) 
     return records;
 }
 
-void checkRow(const OwnedRecord& row, const OwnedRecord& record, std::uint64_t& failedRows) {
-    check(row.problem == CsvProblem::none, "a row that is not clean CSV");
-    check(row.fields.size() == kRowFields, "a row without 13 fields");
-    check(row.fields[0] == record.fields[0], "S is not repeated as read");
-    check(row.fields[1] == (record.fields.size() > 1 ? record.fields[1] : ""),
+bool holdsDigit(const std::string& field) {
+    return field.find_first_of("0123456789") != std::string::npos;
+}
+
+void checkRow(const std::vector<std::string>& row, const OwnedRecord& record,
+              std::uint64_t& failedRows) {
+    check(row.size() == kRowFields, "a row without 13 fields");
+    check(row[0] == record.fields[0], "S is not repeated as read");
+    check(row[1] == (record.fields.size() > 1 ? record.fields[1] : ""),
           "R is not repeated as read");
-    const std::string& error = row.fields[kRowFields - 1];
+    const std::string& error = row[kRowFields - 1];
+    check(!(record.cut[0] || record.cut[1]) || !error.empty(), "a cut field computed");
     std::size_t numbers = 0;
     for (std::size_t i = 2; i < 2 + kNumberFields; ++i) {
-        const std::string& field = row.fields[i];
+        const std::string& field = row[i];
         numbers += field.empty() ? 0 : 1;
         check(field.find(' ') == std::string::npos, "a number field with a blank");
     }
@@ -86,7 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(readRecords(input, 1 + size % 13) == records, "records differ when fed in pieces");
     std::vector<OwnedRecord> fromReadCsv;
     vemol::cli::readCsv(input, [&fromReadCsv](const CsvRecord& record) {
-        fromReadCsv.push_back({{record.fields.begin(), record.fields.end()}, record.problem});
+        fromReadCsv.push_back(
+            {{record.fields.begin(), record.fields.end()}, record.problem, record.cut});
     });
     check(fromReadCsv == records, "readCsv differs from CsvReader");
 
@@ -94,12 +108,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const vemol::cli::BatchCounts counts = vemol::cli::runBatch(input, out);
     check(out.starts_with(vemol::cli::kBatchHeader), "no header row");
     const std::size_t skipped = counts.headerSkipped ? 1 : 0;
-    check(!counts.headerSkipped || vemol::parseWholeNumber(records.front().fields[0]).status ==
-                                       vemol::ParseStatus::malformed,
-          "a first record starting with a number taken as a header");
+    if (counts.headerSkipped) {
+        const OwnedRecord& header = records.front();
+        check(header.problem == CsvProblem::none && !header.cut[0] && !header.cut[1],
+              "a broken or cut first record taken as a header");
+        for (const std::string& field : header.fields) {
+            check(!holdsDigit(field), "a first record with a digit taken as a header");
+        }
+    }
     check(counts.rows + skipped == records.size(), "not one row for every record");
 
-    const std::vector<OwnedRecord> rows = readRecords(out, 0);
+    bool wellFormed = true;
+    const std::vector<std::vector<std::string>> rows =
+        vemol::test_support::splitCsvRows(out, &wellFormed);
+    check(wellFormed, "a row that is not clean CSV");
     check(rows.size() == counts.rows + 1, "the output does not read back as header and rows");
     std::uint64_t failedRows = 0;
     for (std::size_t i = 1; i < rows.size(); ++i) {

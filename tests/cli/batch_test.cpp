@@ -125,6 +125,7 @@ TEST(BatchTool, UsageAndFileErrorsExitWithTwo) {
         {{"batch", "/nonexistent/input.csv"},
          "vemol-cli: Cannot open /nonexistent/input.csv: No such file or directory"},
         {{"batch", "/"}, "vemol-cli: Cannot read /: Is a directory"},
+        {{"batch", ""}, "vemol-cli: The file name is empty."},
         {{"batch", "a.csv", "b.csv"}, "The following argument was not expected: b.csv"},
         {{"batch", "--frobnicate"}, "The following argument was not expected: --frobnicate"},
         {{}, "A subcommand is required"},
@@ -160,30 +161,102 @@ TEST(BatchTool, ShippedExampleComputesEveryRow) {
     EXPECT_EQ(run.err, "");
 }
 
-// Only a first record can be a header, and only when its first field is no number at all.
-TEST(Batch, TakesOnlyAFirstNonNumberAsHeader) {
+const std::string kRow120And45 =
+    "120,45,16.6387,10.4865,6.6092,4.1654,2.6253,1.6546,1.0428,0.6572,71.3887,8.1505,\n";
+
+std::string failedRow(std::string_view sr, std::string_view error) {
+    return std::string(sr) + std::string(kNoNumbers) + "," + std::string(error) + "\n";
+}
+
+// Whether a first record is a header, and what the others get: one row each, and nothing
+// dropped without a word. A header is a first record with sound quoting and no digit in its
+// first two fields; a UTF-8 byte-order mark before it is no part of it.
+TEST(BatchTool, FirstRecordIsAHeaderOnlyWithoutADigit) {
+    const std::string digits64(64, '7');
     struct Case {
-        std::string_view input;
-        bool headerSkipped;
-        std::uint64_t rows;
+        const char* name;
+        std::string input;
+        std::string rows;  // after the header row
+        int exitCode;
     };
     const Case cases[] = {
-        {"S,R\n12,3\n", true, 1},
-        {"\"S\",R\n12,3\n", true, 1},
-        {"\n\nsite a\n12,3\n", true, 1},
-        {"12,3\nS,R\n", false, 2},  // a later non-number is an error row
-        {"40000,1\n", false, 1},    // out of range is still a number
-        {"\"S,R", false, 1},        // broken quoting is no header
-        {"", false, 0},
+        {"header", "S,R\n120,45\n", kRow120And45, 0},
+        {"header of words", "total captures,individuals\r\n120,45\r\n", kRow120And45, 0},
+        {"header of one field", "S\n120,45\n", kRow120And45, 0},
+        {"blank lines before the header", "\n\nS,R\n120,45\n", kRow120And45, 0},
+        {"byte-order mark before data",
+         "\xEF\xBB\xBF"
+         "120,45\n",
+         kRow120And45, 0},
+        {"byte-order mark before a header", "\xEF\xBB\xBFS,R\n120,45\n", kRow120And45, 0},
+        {"byte-order mark later is data",
+         "120,45\n\xEF\xBB\xBF"
+         "120,45\n",
+         kRow120And45 + failedRow("\xEF\xBB\xBF"
+                                  "120,45",
+                                  "S is not a whole number."),
+         1},
+        {"blank after the number", "120 ,45\n", failedRow("120 ,45", "S is not a whole number."),
+         1},
+        {"empty S", ",45\n", failedRow(",45", "S is empty."), 1},
+        {"beyond 32 bits", "2147483648,5\n",
+         failedRow("2147483648,5", failureMessage(ComputeFailure::sOutOfRange)), 1},
+        {"beyond 16 bits", "120,40000\n",
+         failedRow("120,40000", failureMessage(ComputeFailure::rOutOfRange)), 1},
+        {"digit in a word", "site 1,R\n120,45\n",
+         failedRow("site 1,R", "S is not a whole number.") + kRow120And45, 1},
+        {"digit in R only", "S,R2\n", failedRow("S,R2", "S is not a whole number."), 1},
+        {"broken quoting", "\"S,R",
+         failedRow("\"S,R\",", "A quoted field is not closed before the end of the input."), 1},
+        {"a long line of digits", std::string(100000, '1') + "\n",
+         failedRow(std::string(64, '1') + ",", "S is longer than 64 characters."), 1},
+        {"a long word", std::string(100, 'x') + ",R\n",
+         failedRow(std::string(64, 'x') + ",R", "S is longer than 64 characters."), 1},
+        {"long R", "12," + digits64 + "7\n",
+         failedRow("12," + digits64, "R is longer than 64 characters."), 1},
+        {"later header-like record", "120,45\nS,R\n",
+         kRow120And45 + failedRow("S,R", "S is not a whole number."), 1},
+        {"empty input", "", "", 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(std::string(c.input)));
-        std::string out;
-        const BatchCounts counts = runBatch(c.input, out);
-        EXPECT_EQ(counts.headerSkipped, c.headerSkipped);
-        EXPECT_EQ(counts.rows, c.rows);
-        EXPECT_EQ(static_cast<std::uint64_t>(std::count(out.begin(), out.end(), '\n')), 1 + c.rows);
+        SCOPED_TRACE(c.name);
+        const CliRun run = runCli({"batch"}, {.stdinBytes = c.input});
+        EXPECT_EQ(run.out, std::string(kBatchHeader) + c.rows);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.err, "");
     }
+}
+
+TEST(BatchTool, VerboseNamesTheHeader) {
+    const CliRun run = runCli({"batch", "--verbose"}, {.stdinBytes = "S,R,site\n120,45\n"});
+    EXPECT_EQ(run.out, std::string(kBatchHeader) + kRow120And45);
+    EXPECT_EQ(run.err, "vemol-cli: the first record is a header and gets no row: S,R\n");
+    EXPECT_EQ(run.exitCode, 0);
+    const CliRun noHeader = runCli({"batch", "-v"}, {.stdinBytes = "120,45\n"});
+    EXPECT_EQ(noHeader.err, "");
+}
+
+// `vemol-cli batch f.csv >> f.csv` would read its own rows until the disk is full.
+TEST(BatchTool, RefusesToWriteIntoItsInputFile) {
+    const test::TempDir dir;
+    const fs::path input = dir.path() / "in.csv";
+    test::writeFile(input, "120,45\n");
+    const CliRun run = runCli({"batch", input.string()}, {.stdoutPath = input});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err,
+              "vemol-cli: Cannot write the output into " + input.string() + ": It is the input\n");
+    EXPECT_EQ(test::readFile(input), "120,45\n");
+}
+
+// Fields after the second are skipped unread, however many; a record's memory stays bounded.
+TEST(Batch, SkipsFieldsAfterTheSecondWithoutKeepingThem) {
+    std::string input = "120,45";
+    input.append(1'000'000, ',');
+    input += "x\n120,45,\"" + std::string(100000, 'y') + "\"\n";
+    std::string out;
+    const BatchCounts counts = runBatch(input, out);
+    EXPECT_EQ(out, std::string(kBatchHeader) + kRow120And45 + kRow120And45);
+    EXPECT_EQ(counts.failedRows, 0U);
 }
 
 // Reading and writing in blocks, with records cut between them, gives the rows of the whole.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@ namespace {
 struct Record {
     std::vector<std::string> fields;
     CsvProblem problem = CsvProblem::none;
+    std::array<bool, kKeptFields> cut = {};
 
     friend bool operator==(const Record&, const Record&) = default;
 };
@@ -20,12 +22,13 @@ void PrintTo(const Record& r, std::ostream* os) {
     for (const std::string& f : r.fields) {
         *os << testing::PrintToString(f) << " ";
     }
-    *os << "problem " << static_cast<int>(r.problem) << "}";
+    *os << "problem " << static_cast<int>(r.problem) << " cut " << r.cut[0] << r.cut[1] << "}";
 }
 
 CsvReader::RecordHandler collectInto(std::vector<Record>& records) {
     return [&records](const CsvRecord& record) {
-        records.push_back({{record.fields.begin(), record.fields.end()}, record.problem});
+        records.push_back(
+            {{record.fields.begin(), record.fields.end()}, record.problem, record.cut});
     };
 }
 
@@ -46,9 +49,34 @@ struct Case {
     std::vector<Record> records;
 };
 
+const std::string kLong(70, 'x');
+const std::string kKept(64, 'x');
+const std::string kLongFields = kLong + ",\"" + kLong + "\"\n";
+const std::string kKeptLine = kKept + "\n";
+
 const std::vector<Case>& cases() {
     using enum CsvProblem;
     static const std::vector<Case> table = {
+        {"byte-order mark skipped",
+         "\xEF\xBB\xBF"
+         "a,b\n",
+         {{{"a", "b"}}}},
+        {"byte-order mark alone", "\xEF\xBB\xBF", {}},
+        {"start of a byte-order mark is data",
+         "\xEF\xBB"
+         "a\n",
+         {{{"\xEF\xBB"
+            "a"}}}},
+        {"start of a byte-order mark at the end", "\xEF", {{{"\xEF"}}}},
+        {"byte-order mark later is data",
+         "a\n\xEF\xBB\xBF"
+         "b",
+         {{{"a"}},
+          {{"\xEF\xBB\xBF"
+            "b"}}}},
+        {"fields after the second skipped", "a,b,c,\"d\ne\"\nf\n", {{{"a", "b"}}, {{"f"}}}},
+        {"long fields cut", kLongFields, {{{kKept, kKept}, none, {true, true}}}},
+        {"a field of exactly the kept length", kKeptLine, {{{kKept}}}},
         {"empty input", "", {}},
         {"two records", "a,b\nc,d\n", {{{"a", "b"}}, {{"c", "d"}}}},
         {"no final line end", "a,b", {{{"a", "b"}}}},

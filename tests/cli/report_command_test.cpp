@@ -74,10 +74,19 @@ TEST(ReportTool, RefusesWhatTheWindowWouldNotComputeAndWritesNothing) {
         std::string message;
     };
     const Case cases[] = {
-        {{"report", "abc", "45"}, "S \"abc\" is not a whole number."},
-        {{"report", "", "45"}, "S \"\" is not a whole number."},
-        {{"report", "120", "45 "}, "R \"45 \" is not a whole number."},
+        {{"report", "abc", "45"}, "S is not a whole number."},
+        {{"report", "", "45"}, "S is empty."},
+        {{"report", "120", "45 "}, "R is not a whole number."},
         {{"report", "40000", "45"}, std::string(failureMessage(sOutOfRange))},
+        {{"report", "120", "45", "1\n2"},
+         "OBSERVED1 holds a control character (a line break, a tab, the end-of-file mark 0x1A or "
+         "the like), which a field cannot take."},
+        {{"report", "120", "45", "1", "\x1A"},
+         "OBSERVED2 holds a control character (a line break, a tab, the end-of-file mark 0x1A or "
+         "the like), which a field cannot take."},
+        {{"report", "12\t", "4"},
+         "S holds a control character (a line break, a tab, the end-of-file mark 0x1A or the "
+         "like), which a field cannot take."},
         {{"report", "120", "-40000"}, std::string(failureMessage(rOutOfRange))},
         {{"report", "0000000120", "45"}, "S \"0000000120\" has more than 9 characters."},
         {{"report", "120", "45", "1", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"},
@@ -125,6 +134,32 @@ TEST(ReportTool, FileFailuresExitWithTwo) {
     const CliRun full = runCli(k120And45, {.stdoutPath = "/dev/full"});
     EXPECT_EQ(full.exitCode, 2);
     EXPECT_EQ(full.err, "vemol-cli: Cannot write standard output: No space left on device\n");
+}
+
+// Told as what they are, not as a missing R or an unknown option.
+TEST(ReportTool, EmptyFileNameAndDashedTextsAreToldAsSuch) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const std::string dashed =
+        "\" begins with \"-\": put -- before the texts, as in vemol-cli report -- 120 '-$10'\n";
+    const Case cases[] = {
+        {{"report", "120", "45", "--output", ""}, "vemol-cli: The file name is empty.\n"},
+        {{"report", "120", "45", "-o", ""}, "vemol-cli: The file name is empty.\n"},
+        {{"report", "120", "-abc"}, "vemol-cli: \"-abc" + dashed},
+        {{"report", "120", "45", "-$10"}, "vemol-cli: \"-$10" + dashed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const CliRun run = runCli(c.args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, "");
+    }
+    const CliRun negative = runCli({"report", "120", "-20"});  // a plain negative number is fine
+    EXPECT_EQ(negative.exitCode, 0);
+    EXPECT_EQ(negative.err, "");
 }
 
 TEST(ReportTool, UsageErrorsExitWithTwo) {

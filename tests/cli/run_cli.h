@@ -18,7 +18,7 @@ struct CliRun {
 struct CliOptions {
     std::string_view stdinBytes = {};
     std::filesystem::path cwd = {};         // the test's own when empty
-    std::filesystem::path stdoutPath = {};  // collected into CliRun::out when empty
+    std::filesystem::path stdoutPath = {};  // appended to; collected into CliRun::out when empty
 };
 
 // Runs the real vemol-cli with args and collects what it wrote.

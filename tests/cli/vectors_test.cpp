@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "cli/batch.h"
-#include "cli/csv_reader.h"
 #include "core/failure.h"
+#include "tests/support/csv_rows.h"
 
 namespace vemol::cli {
 namespace {
@@ -15,11 +15,9 @@ namespace {
 using Rows = std::vector<std::vector<std::string>>;
 
 Rows csvRows(std::string_view text) {
-    Rows rows;
-    readCsv(text, [&rows](const CsvRecord& record) {
-        EXPECT_EQ(record.problem, CsvProblem::none);
-        rows.emplace_back(record.fields.begin(), record.fields.end());
-    });
+    bool wellFormed = true;
+    Rows rows = test_support::splitCsvRows(text, &wellFormed);
+    EXPECT_TRUE(wellFormed);
     return rows;
 }
 
