@@ -60,15 +60,6 @@ private:
     std::string& out_;
 };
 
-class FdSink final : public ByteSink {
-public:
-    explicit FdSink(int fd) : fd_(fd) {}
-    int write(std::span<const char> bytes) override { return writeAll(fd_, bytes); }
-
-private:
-    int fd_;
-};
-
 // Whether the output is the very file being read, which would grow as long as it is read.
 bool outputIsInput(int inputFd, int outputFd) {
     struct stat in = {};

@@ -106,15 +106,6 @@ ReportResult stream(const CaptureRecord& record, ByteSink& sink) {
     return {};
 }
 
-class FdSink final : public ByteSink {
-public:
-    explicit FdSink(int fd) : fd_(fd) {}
-    int write(std::span<const char> bytes) override { return writeAll(fd_, bytes); }
-
-private:
-    int fd_;
-};
-
 }  // namespace
 
 ReportResult writeReport(const CaptureRecord& record, const char* path, ReplacementFiles& files) {

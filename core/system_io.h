@@ -19,6 +19,16 @@ public:
     virtual int write(std::span<const char> bytes) = 0;
 };
 
+// Blocks written to a file descriptor, which stays open.
+class FdSink final : public ByteSink {
+public:
+    explicit FdSink(int fd) : fd_(fd) {}
+    int write(std::span<const char> bytes) override { return writeAll(fd_, bytes); }
+
+private:
+    int fd_;
+};
+
 // Reads up to bytes.size() bytes, going on after an interruption. Returns the count read (0 at
 // the end of the input), or -1 with the errno in osError.
 long readSome(int fd, std::span<char> bytes, int& osError);
