@@ -40,7 +40,7 @@ bool holdsDigit(std::string_view field) {
 // Reads S or R; "" with value set, or the reason.
 std::string_view readField(const CsvRecord& record, std::size_t index, NumberField field,
                            std::int16_t& value) {
-    if (record.cut[index]) {
+    if (record.cut(index)) {
         return refusalMessage(field, NumberRefusal::tooLong);
     }
     const StrictWholeNumber number = readStrictWholeNumber(record.fields[index]);
@@ -75,7 +75,7 @@ bool isHeader(const CsvRecord& record) {
         return false;
     }
     for (std::size_t i = 0; i < record.fields.size(); ++i) {
-        if (record.cut[i] || holdsDigit(record.fields[i])) {
+        if (record.cut(i) || holdsDigit(record.fields[i])) {
             return false;
         }
     }
@@ -186,7 +186,8 @@ int Batch::finish() {
 BatchCounts runBatch(std::string_view input, std::string& out) {
     StringSink sink(out);
     const auto batch = std::make_unique<Batch>(sink);
-    readCsv(input, [&batch](const CsvRecord& record) { batch->onRecord(record); });
+    readCsv(
+        input, [&batch](const CsvRecord& record) { batch->onRecord(record); }, kBatchLimits);
     batch->finish();
     return batch->counts();
 }
@@ -199,7 +200,7 @@ int runBatch(int inputFd, std::string_view inputName, int outputFd, std::string&
     }
     FdSink sink(outputFd);
     const auto batch = std::make_unique<Batch>(sink);
-    CsvReader reader([&batch](const CsvRecord& record) { batch->onRecord(record); });
+    CsvReader reader([&batch](const CsvRecord& record) { batch->onRecord(record); }, kBatchLimits);
     std::vector<char> block(kReadSize);
     for (;;) {
         int osError = 0;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cli/csv_reader.h"
+#include "cli/number_field.h"
 #include "core/capture_record.h"
 #include "core/system_io.h"
 
@@ -28,11 +29,14 @@ struct BatchCounts {
 // first record is data, so that no number is ever dropped without a word.
 bool isHeader(const CsvRecord& record);
 
+// S and R, each cut to the longest a number can be: a record takes bounded memory.
+inline constexpr CsvLimits kBatchLimits = {2, kNumberFieldLength};
+
 // Answers every CSV record with one row, after the header row, except a first record that is a
 // header (isHeader): that gets none. The first two fields are S and R, as the row repeats them;
 // the rest are ignored. A row holds the eight estimates, N and SE as formatFixed texts with 4
 // decimals and no leading blanks, or empty number fields and the reason in `error` when S or R
-// is malformed, out of range or longer than kKeptFieldLength, the record's quoting is broken,
+// is malformed, out of range or longer than kNumberFieldLength, the record's quoting is broken,
 // or the model has no result. The rows gather in one buffer that goes to `out` in large blocks;
 // nothing is allocated per row.
 class Batch {

@@ -35,7 +35,14 @@ std::size_t quotedRun(const char* at, const char* end) {
 
 }  // namespace
 
-CsvReader::CsvReader(RecordHandler onRecord) : onRecord_(std::move(onRecord)) {}
+CsvReader::CsvReader(RecordHandler onRecord, CsvLimits limits)
+    : onRecord_(std::move(onRecord)), limits_(limits) {
+    if (limits_.fields != SIZE_MAX && limits_.length != SIZE_MAX) {
+        text_.reserve(limits_.fields * limits_.length);  // never to grow again
+        fieldEnds_.reserve(limits_.fields);
+        fields_.reserve(limits_.fields);
+    }
+}
 
 void CsvReader::feed(std::string_view bytes) {
     if (!pastInputStart_) {
@@ -137,18 +144,17 @@ void CsvReader::finish() {
     endRecord();
 }
 
-// Fields after the kept ones, and bytes past a kept field's length, are only counted as cut.
+// Fields after the kept ones, and bytes past a kept field's length, are only marked as cut.
 void CsvReader::keep(const char* bytes, std::size_t count) {
-    if (field_ >= kKeptFields) {
+    if (field_ >= limits_.fields) {
         return;
     }
-    const std::size_t room = kKeptFieldLength - length_;
+    const std::size_t room = limits_.length - (text_.size() - fieldStart_);
     if (count > room) {
-        cut_[field_] = true;
+        cutFields_ |= field_ < 64 ? std::uint64_t{1} << field_ : 0;
         count = room;
     }
-    std::copy_n(bytes, count, text_[field_].data() + length_);
-    length_ += count;
+    text_.append(bytes, count);
 }
 
 void CsvReader::markProblem(CsvProblem problem) {
@@ -158,25 +164,33 @@ void CsvReader::markProblem(CsvProblem problem) {
 }
 
 void CsvReader::endField() {
-    if (field_ < kKeptFields) {
-        fields_[field_] = {text_[field_].data(), length_};
+    if (field_ < limits_.fields) {
+        fieldEnds_.push_back(text_.size());
     }
     ++field_;
-    length_ = 0;
+    fieldStart_ = text_.size();
 }
 
 void CsvReader::endRecord() {
     endField();
-    const std::size_t kept = std::min(field_, kKeptFields);
-    onRecord_(CsvRecord{{fields_.data(), kept}, problem_, cut_});
+    fields_.clear();
+    std::size_t start = 0;
+    for (const std::size_t end : fieldEnds_) {
+        fields_.emplace_back(text_.data() + start, end - start);
+        start = end;
+    }
+    onRecord_(CsvRecord{fields_, problem_, cutFields_});
+    text_.clear();
+    fieldEnds_.clear();
     field_ = 0;
-    cut_ = {};
+    fieldStart_ = 0;
+    cutFields_ = 0;
     problem_ = CsvProblem::none;
     state_ = State::lineStart;
 }
 
-void readCsv(std::string_view input, const CsvReader::RecordHandler& onRecord) {
-    CsvReader reader(onRecord);
+void readCsv(std::string_view input, const CsvReader::RecordHandler& onRecord, CsvLimits limits) {
+    CsvReader reader(onRecord, limits);
     reader.feed(input);
     reader.finish();
 }

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace vemol::cli {
 
@@ -17,16 +18,21 @@ enum class CsvProblem : std::uint8_t {
     unterminatedQuote,      // the input ends inside a quoted field
 };
 
-// Only the first two fields of a record are kept, and of each only its first 64 bytes: the
-// memory a record takes is bounded whatever the input holds.
-inline constexpr std::size_t kKeptFields = 2;
-inline constexpr std::size_t kKeptFieldLength = 64;
+// How much of a record is kept: its first `fields` fields, of each its first `length` bytes. The
+// rest is read past without being stored, so that with limits the memory a record takes is
+// bounded whatever the input holds. By default everything is kept.
+struct CsvLimits {
+    std::size_t fields = SIZE_MAX;
+    std::size_t length = SIZE_MAX;
+};
 
 // One record of the input. The views are valid only while the handler runs.
 struct CsvRecord {
-    std::span<const std::string_view> fields;  // the first kKeptFields at most; never empty
+    std::span<const std::string_view> fields;  // the kept ones; never empty
     CsvProblem problem = CsvProblem::none;
-    std::array<bool, kKeptFields> cut = {};  // field i was longer than kKeptFieldLength
+    std::uint64_t cutFields = 0;  // bit i: field i was longer than the kept length
+
+    bool cut(std::size_t field) const { return field < 64 && ((cutFields >> field) & 1) != 0; }
 };
 
 // Reads CSV as RFC 4180 has it, with a comma between fields, and hands over every record in
@@ -42,7 +48,7 @@ class CsvReader {
 public:
     using RecordHandler = std::function<void(const CsvRecord&)>;
 
-    explicit CsvReader(RecordHandler onRecord);
+    explicit CsvReader(RecordHandler onRecord, CsvLimits limits = {});
 
     void feed(std::string_view bytes);
     // The end of the input: a last record without a line end is handed over now.
@@ -58,18 +64,21 @@ private:
     void endRecord();
 
     RecordHandler onRecord_;
+    CsvLimits limits_;
     State state_ = State::lineStart;
     std::size_t byteOrderMarkSeen_ = 0;  // bytes of it matched so far at the input's start
     bool pastInputStart_ = false;
     CsvProblem problem_ = CsvProblem::none;
-    std::size_t field_ = 0;   // the index of the field being read
-    std::size_t length_ = 0;  // of the kept part of the field being read
-    std::array<std::array<char, kKeptFieldLength>, kKeptFields> text_ = {};
-    std::array<std::string_view, kKeptFields> fields_ = {};
-    std::array<bool, kKeptFields> cut_ = {};
+    std::size_t field_ = 0;       // the index of the field being read
+    std::size_t fieldStart_ = 0;  // where its kept part begins in text_
+    std::uint64_t cutFields_ = 0;
+    std::string text_;                    // the kept fields of the record, one after another
+    std::vector<std::size_t> fieldEnds_;  // where each kept field ends in text_
+    std::vector<std::string_view> fields_;
 };
 
 // Reads a whole input at once.
-void readCsv(std::string_view input, const CsvReader::RecordHandler& onRecord);
+void readCsv(std::string_view input, const CsvReader::RecordHandler& onRecord,
+             CsvLimits limits = {});
 
 }  // namespace vemol::cli

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "cli/csv_reader.h"
 #include "core/enum_indexed_table.h"
 #include "core/failure.h"
 #include "core/number_text.h"
@@ -32,7 +31,7 @@ bool hasNumberForm(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), isDigit);
 }
 
-static_assert(kKeptFieldLength == 64, "the message below names the length");
+static_assert(kNumberFieldLength == 64, "the message below names the length");
 
 struct RefusalTexts {
     NumberRefusal refusal;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -9,6 +10,9 @@ namespace vemol::cli {
 enum class NumberRefusal : std::uint8_t { none, empty, malformed, outOfRange, tooLong };
 
 enum class NumberField : std::uint8_t { s, r };
+
+// No whole number is longer; the batch reads no more of S and R.
+inline constexpr std::size_t kNumberFieldLength = 64;
 
 struct StrictWholeNumber {
     std::int16_t value = 0;

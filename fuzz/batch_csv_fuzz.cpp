@@ -2,7 +2,6 @@
 // pieces, is read the same and keeps at most two fields of at most 64 bytes, and the batch
 // answers each one (but a header without digits) with exactly one well-formed row that repeats
 // its S and R.
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +16,7 @@
 
 namespace {
 
+using vemol::cli::CsvLimits;
 using vemol::cli::CsvProblem;
 using vemol::cli::CsvReader;
 using vemol::cli::CsvRecord;
@@ -27,7 +27,7 @@ constexpr std::size_t kNumberFields = 10;
 struct OwnedRecord {
     std::vector<std::string> fields;
     CsvProblem problem = CsvProblem::none;
-    std::array<bool, vemol::cli::kKeptFields> cut = {};
+    std::uint64_t cutFields = 0;
 
     friend bool operator==(const OwnedRecord&, const OwnedRecord&) = default;
 };
@@ -44,17 +44,19 @@ void check(bool ok, const char* what) {
 }
 
 // Every record of input, fed whole (piece 0) or in pieces of `piece` bytes.
-std::vector<OwnedRecord> readRecords(std::string_view input, std::size_t piece) {
+std::vector<OwnedRecord> readRecords(std::string_view input, std::size_t piece, CsvLimits limits) {
     std::vector<OwnedRecord> records;
-    CsvReader reader([&records](const CsvRecord& record) {
-        check(!record.fields.empty(), "a record without fields");
-        check(record.fields.size() <= vemol::cli::kKeptFields, "more fields kept than two");
-        for (const std::string_view field : record.fields) {
-            check(field.size() <= vemol::cli::kKeptFieldLength, "a field kept longer than 64");
-        }
-        records.push_back(
-            {{record.fields.begin(), record.fields.end()}, record.problem, record.cut});
-    });
+    CsvReader reader(
+        [&records, limits](const CsvRecord& record) {
+            check(!record.fields.empty(), "a record without fields");
+            check(record.fields.size() <= limits.fields, "more fields kept than the limit");
+            for (const std::string_view field : record.fields) {
+                check(field.size() <= limits.length, "a field kept longer than the limit");
+            }
+            records.push_back(
+                {{record.fields.begin(), record.fields.end()}, record.problem, record.cutFields});
+        },
+        limits);
     if (piece == 0) {
         reader.feed(input);
     } else {
@@ -77,7 +79,7 @@ void checkRow(const std::vector<std::string>& row, const OwnedRecord& record,
     check(row[1] == (record.fields.size() > 1 ? record.fields[1] : ""),
           "R is not repeated as read");
     const std::string& error = row[kRowFields - 1];
-    check(!(record.cut[0] || record.cut[1]) || !error.empty(), "a cut field computed");
+    check(record.cutFields == 0 || !error.empty(), "a cut field computed");
     std::size_t numbers = 0;
     for (std::size_t i = 2; i < 2 + kNumberFields; ++i) {
         const std::string& field = row[i];
@@ -94,15 +96,25 @@ void checkRow(const std::vector<std::string>& row, const OwnedRecord& record,
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
 
-    const std::vector<OwnedRecord> records = readRecords(input, 0);
-    check(readRecords(input, 1) == records, "records differ when fed byte by byte");
-    check(readRecords(input, 1 + size % 13) == records, "records differ when fed in pieces");
+    // Whole and with the batch's limits, which keep a prefix of each of the first fields.
+    const std::vector<OwnedRecord> whole = readRecords(input, 0, {});
+    const std::vector<OwnedRecord> records = readRecords(input, 0, vemol::cli::kBatchLimits);
+    check(whole.size() == records.size(), "the limits change the records");
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        check(whole[i].fields[0].starts_with(records[i].fields[0]), "a kept field is no prefix");
+    }
+    for (const CsvLimits limits : {CsvLimits{}, vemol::cli::kBatchLimits}) {
+        const std::vector<OwnedRecord>& expected = limits.fields == 2 ? records : whole;
+        check(readRecords(input, 1, limits) == expected, "records differ when fed byte by byte");
+        check(readRecords(input, 1 + size % 13, limits) == expected,
+              "records differ when fed in pieces");
+    }
     std::vector<OwnedRecord> fromReadCsv;
     vemol::cli::readCsv(input, [&fromReadCsv](const CsvRecord& record) {
         fromReadCsv.push_back(
-            {{record.fields.begin(), record.fields.end()}, record.problem, record.cut});
+            {{record.fields.begin(), record.fields.end()}, record.problem, record.cutFields});
     });
-    check(fromReadCsv == records, "readCsv differs from CsvReader");
+    check(fromReadCsv == whole, "readCsv differs from CsvReader");
 
     std::string out;
     const vemol::cli::BatchCounts counts = vemol::cli::runBatch(input, out);
@@ -110,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t skipped = counts.headerSkipped ? 1 : 0;
     if (counts.headerSkipped) {
         const OwnedRecord& header = records.front();
-        check(header.problem == CsvProblem::none && !header.cut[0] && !header.cut[1],
+        check(header.problem == CsvProblem::none && header.cutFields == 0,
               "a broken or cut first record taken as a header");
         for (const std::string& field : header.fields) {
             check(!holdsDigit(field), "a first record with a digit taken as a header");

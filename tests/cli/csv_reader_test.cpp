@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -12,7 +11,7 @@ namespace {
 struct Record {
     std::vector<std::string> fields;
     CsvProblem problem = CsvProblem::none;
-    std::array<bool, kKeptFields> cut = {};
+    std::uint64_t cutFields = 0;
 
     friend bool operator==(const Record&, const Record&) = default;
 };
@@ -22,20 +21,20 @@ void PrintTo(const Record& r, std::ostream* os) {
     for (const std::string& f : r.fields) {
         *os << testing::PrintToString(f) << " ";
     }
-    *os << "problem " << static_cast<int>(r.problem) << " cut " << r.cut[0] << r.cut[1] << "}";
+    *os << "problem " << static_cast<int>(r.problem) << " cut " << r.cutFields << "}";
 }
 
 CsvReader::RecordHandler collectInto(std::vector<Record>& records) {
     return [&records](const CsvRecord& record) {
         records.push_back(
-            {{record.fields.begin(), record.fields.end()}, record.problem, record.cut});
+            {{record.fields.begin(), record.fields.end()}, record.problem, record.cutFields});
     };
 }
 
 // The input fed in the given pieces.
-std::vector<Record> read(const std::vector<std::string_view>& pieces) {
+std::vector<Record> read(const std::vector<std::string_view>& pieces, CsvLimits limits) {
     std::vector<Record> records;
-    CsvReader reader(collectInto(records));
+    CsvReader reader(collectInto(records), limits);
     for (const std::string_view piece : pieces) {
         reader.feed(piece);
     }
@@ -47,7 +46,10 @@ struct Case {
     const char* name;
     std::string_view input;
     std::vector<Record> records;
+    CsvLimits limits = {};
 };
+
+constexpr CsvLimits kTwoOf64 = {2, 64};
 
 const std::string kLong(70, 'x');
 const std::string kKept(64, 'x');
@@ -74,9 +76,14 @@ const std::vector<Case>& cases() {
          {{{"a"}},
           {{"\xEF\xBB\xBF"
             "b"}}}},
-        {"fields after the second skipped", "a,b,c,\"d\ne\"\nf\n", {{{"a", "b"}}, {{"f"}}}},
-        {"long fields cut", kLongFields, {{{kKept, kKept}, none, {true, true}}}},
-        {"a field of exactly the kept length", kKeptLine, {{{kKept}}}},
+        {"fields after the second skipped",
+         "a,b,c,\"d\ne\"\nf\n",
+         {{{"a", "b"}}, {{"f"}}},
+         kTwoOf64},
+        {"all fields kept by default", "a,b,c\n", {{{"a", "b", "c"}}}},
+        {"long fields kept whole by default", kLongFields, {{{kLong, kLong}}}},
+        {"long fields cut", kLongFields, {{{kKept, kKept}, none, 0b11}}, kTwoOf64},
+        {"a field of exactly the kept length", kKeptLine, {{{kKept}}}, kTwoOf64},
         {"empty input", "", {}},
         {"two records", "a,b\nc,d\n", {{{"a", "b"}}, {{"c", "d"}}}},
         {"no final line end", "a,b", {{{"a", "b"}}}},
@@ -103,7 +110,7 @@ const std::vector<Case>& cases() {
 TEST(CsvReader, ReadsEachCaseWhole) {
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(read({c.input}), c.records);
+        EXPECT_EQ(read({c.input}, c.limits), c.records);
     }
 }
 
@@ -113,13 +120,13 @@ TEST(CsvReader, GivesTheSameRecordsWhereverTheInputIsCut) {
         SCOPED_TRACE(c.name);
         for (std::size_t cut = 0; cut <= c.input.size(); ++cut) {
             SCOPED_TRACE(cut);
-            EXPECT_EQ(read({c.input.substr(0, cut), c.input.substr(cut)}), c.records);
+            EXPECT_EQ(read({c.input.substr(0, cut), c.input.substr(cut)}, c.limits), c.records);
         }
         std::vector<std::string_view> bytes;
         for (std::size_t i = 0; i < c.input.size(); ++i) {
             bytes.push_back(c.input.substr(i, 1));
         }
-        EXPECT_EQ(read(bytes), c.records);
+        EXPECT_EQ(read(bytes, c.limits), c.records);
     }
 }
 
