@@ -3,11 +3,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 #include "framework/edit_field.h"
 #include "framework/group_box.h"
 #include "framework/label.h"
 #include "framework/push_button.h"
+#include "framework/qt/edged_widget.h"
 #include "framework/qt/qstring_windows1252.h"
 #include "framework/qt/qt_control_peer.h"
 #include "framework/qt/qt_edit_field_peer.h"
@@ -32,7 +34,8 @@ QtWindowPeer::QtWindowPeer(Window& /*window*/, std::unique_ptr<WindowWidget> wid
     : widget_(std::move(widget)) {}
 
 std::unique_ptr<ControlPeer> QtWindowPeer::makePushButton(PushButton& button) {
-    auto* widget = new QPushButton(qStringFromWindows1252(button.initialText()), widget_.get());
+    auto* widget =
+        new EdgedWidget<QPushButton>(qStringFromWindows1252(button.initialText()), widget_.get());
     // Never a default button: Enter presses nothing; Space presses it while it has the focus,
     // which only a click gives it.
     widget->setAutoDefault(false);
@@ -51,11 +54,16 @@ std::unique_ptr<ControlPeer> QtWindowPeer::makeLabel(Label& label) {
     // Clicks pass through to whatever lies beneath, such as the edge of a field it overlaps.
     widget->setAttribute(Qt::WA_TransparentForMouseEvents);
     place(*widget, label);
+    // A text wider than its place runs on to the right instead of being cut: the label keeps
+    // its place, and the layout leaves room beside every label.
+    widget->ensurePolished();
+    widget->resize(std::max(widget->width(), widget->sizeHint().width()), widget->height());
     return std::make_unique<QtControlPeer>(widget);
 }
 
 std::unique_ptr<ControlPeer> QtWindowPeer::makeGroupBox(GroupBox& box) {
-    auto* widget = new QGroupBox(qStringFromWindows1252(box.initialText()), widget_.get());
+    auto* widget =
+        new EdgedWidget<QGroupBox>(qStringFromWindows1252(box.initialText()), widget_.get());
     // Clicks pass through it to the controls that it frames.
     widget->setAttribute(Qt::WA_TransparentForMouseEvents);
     widget->setFocusPolicy(Qt::NoFocus);
@@ -64,7 +72,7 @@ std::unique_ptr<ControlPeer> QtWindowPeer::makeGroupBox(GroupBox& box) {
 }
 
 std::unique_ptr<EditFieldPeer> QtWindowPeer::makeEditField(EditField& field) {
-    auto* edit = new LimitedLineEdit(field.inputLimit(), widget_.get());
+    auto* edit = new EdgedWidget<LimitedLineEdit>(field.inputLimit(), widget_.get());
     edit->setFocusPolicy(Qt::ClickFocus);
     edit->setText(qStringFromWindows1252(field.initialText()));
     edit->setCursorPosition(0);

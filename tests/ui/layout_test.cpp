@@ -132,10 +132,38 @@ TEST_F(MainWindowLayout, HasTheFortyOneControlsInOrderAtTheirPlaces) {
         EXPECT_TRUE(isKind(expected.kind, widget));
         EXPECT_EQ(controlId(widget), expected.id);
         EXPECT_EQ(shownText(widget), QString::fromUtf8(expected.text));
-        EXPECT_EQ(widget.geometry(),
-                  QRect(expected.x, expected.y, expected.width, expected.height));
+        const QRect place(expected.x, expected.y, expected.width, expected.height);
+        if (expected.kind == Kind::label) {
+            // A text wider than its place runs on to the right.
+            EXPECT_EQ(widget.pos(), place.topLeft());
+            EXPECT_EQ(widget.height(), place.height());
+            EXPECT_GE(widget.width(), place.width());
+        } else {
+            EXPECT_EQ(widget.geometry(), place);
+        }
         EXPECT_TRUE(widget.isVisible());
         EXPECT_TRUE(widget.isEnabled());
+    }
+}
+
+TEST_F(MainWindowLayout, ALabelRunsOnOnlyWhereNoFieldOrButtonIs) {
+    const QList<QWidget*> widgets = children();
+    ASSERT_EQ(widgets.size(), static_cast<qsizetype>(kLayout.size()));
+    for (std::size_t i = 0; i < kLayout.size(); ++i) {
+        if (kLayout[i].kind != Kind::label) {
+            continue;
+        }
+        const QRect label = widgets[static_cast<qsizetype>(i)]->geometry();
+        if (label.width() <= kLayout[i].width) {
+            continue;
+        }
+        const QRect runOn = label.adjusted(kLayout[i].width, 0, 0, 0);
+        for (std::size_t j = 0; j < kLayout.size(); ++j) {
+            if (kLayout[j].kind == Kind::field || kLayout[j].kind == Kind::button) {
+                EXPECT_FALSE(runOn.intersects(widgets[static_cast<qsizetype>(j)]->geometry()))
+                    << "label " << kLayout[i].id << " runs into control " << kLayout[j].id;
+            }
+        }
     }
 }
 
