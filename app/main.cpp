@@ -6,7 +6,8 @@
 
 int main(int argc, char* argv[]) {
     const vemol::WindowSystem windowSystem(argc, argv);
-    if (const char* failure = std::getenv(vemol::kStartFailureVariable)) {
+    if (const char* failure = std::getenv(vemol::kStartFailureVariable);
+        failure != nullptr && *failure != '\0') {
         return vemol::showStartFailure(failure);
     }
     vemol::EstimatorApplication application;

@@ -37,7 +37,7 @@ fail() {
 # $STANDIN_RECORD.messages instead and exits 1, as vemol does once its message window is closed.
 cat >"$prefix/bin/vemol" <<'STANDIN'
 #!/bin/sh
-if [ -n "${VEMOL_START_FAILURE+set}" ]; then
+if [ -n "${VEMOL_START_FAILURE:-}" ]; then
     printf '%s\n' "$VEMOL_START_FAILURE" >>"$STANDIN_RECORD.messages"
     exit 1
 fi
