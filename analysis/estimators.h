@@ -23,6 +23,11 @@ ModelResult estimatePoisson(const FrequencyTable& table, const FitOptions& optio
 ModelResult estimateChao(const FrequencyTable& table, const FitOptions& options);
 ModelResult estimateChaoBiasCorrected(const FrequencyTable& table, const FitOptions& options);
 
+// Zero-truncated negative binomial maximum likelihood in its size r and probability p, fitted
+// numerically: N = R/(1 - p^r), Var(N) the sampling variance plus the delta-method term from
+// the numerical observed information.
+ModelResult estimateNegativeBinomial(const FrequencyTable& table, const FitOptions& options);
+
 // Zelterman: lambda = 2 f2/f1, N = n/(1 - e^-lambda).
 ModelResult estimateZelterman(const FrequencyTable& table, const FitOptions& options);
 

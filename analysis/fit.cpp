@@ -15,13 +15,14 @@ struct Model {
     Estimator estimate;
 };
 
-constexpr std::array<Model, 6> kModels = {{
+constexpr std::array<Model, 7> kModels = {{
     {"vemol", estimateVemol},
     {"geometric", estimateGeometric},
     {"poisson", estimatePoisson},
     {"chao", estimateChao},
     {"chao-bc", estimateChaoBiasCorrected},
     {"zelterman", estimateZelterman},
+    {"negbin", estimateNegativeBinomial},
 }};
 
 }  // namespace

@@ -15,7 +15,7 @@ struct FitResult {
     std::vector<ModelResult> models;  // in the order of modelNames()
 };
 
-// "vemol", "geometric", "poisson", "chao", "chao-bc", "zelterman".
+// "vemol", "geometric", "poisson", "chao", "chao-bc", "zelterman", "negbin".
 std::vector<std::string_view> modelNames();
 
 // Every model on one sample (n >= 1, S >= R). A model without an estimate says why in its

@@ -14,7 +14,9 @@ void reportParametric(ModelResult& result, const ParametricFit& fit, const Frequ
     result.SE = std::sqrt(fit.variance);
     result.normal = normalInterval(result.N, result.SE, n, options.level);
     result.lognormal = lognormalInterval(result.N, result.SE, n, options.level);
-    result.profile = profileInterval(fit.profileLogLikelihood, n, fit.N, options.level);
+    if (fit.profileLogLikelihood) {
+        result.profile = profileInterval(fit.profileLogLikelihood, n, fit.N, options.level);
+    }
     if (!table.hasFrequencies()) {
         return;
     }

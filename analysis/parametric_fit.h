@@ -15,7 +15,7 @@ struct ParametricFit {
     double N = 0;
     double variance = 0;
     std::function<double(std::size_t k)> expectedAt;
-    std::function<double(double N)> profileLogLikelihood;
+    std::function<double(double N)> profileLogLikelihood;  // none: no profile interval
     int parameters = 1;
 };
 

@@ -24,16 +24,17 @@ struct LineStyle {
     std::string_view model;
     std::string_view label;
     std::string_view colour;
-    std::string_view marker;  // circle, square or diamond
+    std::string_view marker;  // circle, square, diamond or triangle
     double width;
     std::string_view dashes;  // "" for a solid line
 };
 
 // The program's model lies close to the geometric fit: wide below it, so that both show.
-constexpr std::array<LineStyle, 3> kLines = {{
+constexpr std::array<LineStyle, 4> kLines = {{
     {"vemol", "vemol model", "#e6892e", "circle", 5, ""},
     {"geometric", "geometric (ML)", "#1b7e5f", "square", 2, "7 4"},
     {"poisson", "Poisson (ML)", "#6a5fb3", "diamond", 2, ""},
+    {"negbin", "negative binomial (ML)", "#c2185b", "triangle", 2, "2 3"},
 }};
 
 constexpr std::string_view kBarColour = "#a6c8e6";
@@ -166,6 +167,9 @@ void marker(std::string& svg, const LineStyle& style, double x, double y) {
     } else if (style.marker == "square") {
         svg += "<rect x=\"" + number(x - 4.5) + "\" y=\"" + number(y - 4.5) +
                "\" width=\"9\" height=\"9\"" + fill + "/>\n";
+    } else if (style.marker == "triangle") {
+        svg += "<polygon points=\"" + number(x) + "," + number(y - 6) + " " + number(x + 6) + "," +
+               number(y + 5) + " " + number(x - 6) + "," + number(y + 5) + "\"" + fill + "/>\n";
     } else {
         svg += "<polygon points=\"" + number(x) + "," + number(y - 6) + " " + number(x + 6) + "," +
                number(y) + " " + number(x) + "," + number(y + 6) + " " + number(x - 6) + "," +

@@ -11,8 +11,9 @@ namespace {
 constexpr const char* kFitDescription =
     R"(Fits the program's own model and the estimators in use today to one sample: vemol (the
 window's digits), the zero-truncated geometric and Poisson maximum-likelihood fits, Chao's
-lower bound and its bias-corrected form, and Zelterman's. For each it gives N, SE, normal,
-log-normal and (geometric, Poisson) profile-likelihood intervals, and for the three
+lower bound and its bias-corrected form, Zelterman's, and the zero-truncated negative
+binomial. For each it gives N, SE, normal,
+log-normal and (geometric, Poisson) profile-likelihood intervals, and for the four
 parametric models Pearson's chi-square and G with their p-values, the cells pooled from the
 tail until each expects --min-expected individuals. A model without an estimate for the
 sample says why in its row.

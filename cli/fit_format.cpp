@@ -178,7 +178,7 @@ std::string formatText(const FitResult& result, std::string_view sampleName, dou
             "\nThe last class k+ holds k or more captures. For chi2 and G, cells are pooled "
             "from the\ntail until each expects at least " +
             fixed(minExpected, minExpected == std::floor(minExpected) ? 0 : 2) +
-            "; df = cells - 1 - 1 fitted parameter.\n";
+            "; df = cells - 1 - the fitted parameters\n(1, or 2 for negbin).\n";
     }
     return text;
 }

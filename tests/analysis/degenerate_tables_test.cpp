@@ -10,7 +10,8 @@
 namespace vemol::analysis::test {
 namespace {
 
-constexpr std::size_t kModels = 6;  // vemol, geometric, poisson, chao, chao-bc, zelterman
+// vemol, geometric, poisson, chao, chao-bc, zelterman, negbin
+constexpr std::size_t kModels = 7;
 
 struct Degenerate {
     std::string name;
@@ -23,18 +24,18 @@ struct Degenerate {
 };
 
 const Degenerate kTables[] = {
-    {"NoDoubletons", {5, 0, 2}, {"", "", "", "", "", "f2 = 0"}, 7 + 10, 7 + 10},
-    {"NoSingletons", {0, 4, 3}, {"", "", "", "", "", "f1 = 0"}, 7, 7},
-    {"AllCaughtOnce", {10}, {"", "S = R", "S = R", "", "", "f2 = 0"}, 10 + 45, 10 + 45},
-    {"OneIndividualOnce", {1}, {"S = 1", "S = R", "S = R", "", "", "f2 = 0"}, 1, 1},
-    {"OneClassOnly", {0, 0, 5}, {"", "", "", "", "", "f1 = 0"}, 5, 5},
-    {"InteriorZero", kRabbits, {"", "", "", "", "", ""}, 76 + 1849.0 / 32, 76 + 43.0 * 42 / 34},
+    {"NoDoubletons", {5, 0, 2}, {"", "", "", "", "", "f2 = 0", ""}, 7 + 10, 7 + 10},
+    {"NoSingletons", {0, 4, 3}, {"", "", "", "", "", "f1 = 0", "Poisson"}, 7, 7},
+    {"AllCaughtOnce", {10}, {"", "S = R", "S = R", "", "", "f2 = 0", "S = R"}, 10 + 45, 10 + 45},
+    {"OneIndividualOnce", {1}, {"S = 1", "S = R", "S = R", "", "", "f2 = 0", "S = R"}, 1, 1},
+    {"OneClassOnly", {0, 0, 5}, {"", "", "", "", "", "f1 = 0", "Poisson"}, 5, 5},
+    {"InteriorZero", kRabbits, {"", "", "", "", "", "", ""}, 76 + 1849.0 / 32, 76 + 43.0 * 42 / 34},
     {"VeryLargeCounts",
      {1000000000, 100000000, 10000000},
-     {"beyond 32767", "", "", "", "", ""},
+     {"beyond 32767", "", "", "", "", "", ""},
      1.11e9 + 1e18 / 2e8,
      1.11e9 + 1e9 * (1e9 - 1) / (2 * (1e8 + 1))},
-    {"OneRecapturedOnce", {0, 1}, {"", "", "", "", "", "f1 = 0"}, 1, 1},
+    {"OneRecapturedOnce", {0, 1}, {"", "", "", "", "", "f1 = 0", "Poisson"}, 1, 1},
 };
 
 class DegenerateTables : public testing::TestWithParam<Degenerate> {};
@@ -124,8 +125,8 @@ TEST(DegenerateTables, OnlyTotalsGiveTheModelsOfSAndR) {
         EXPECT_FALSE(model.gof) << model.model;
         EXPECT_TRUE(model.expected.empty()) << model.model;
     }
-    for (const char* name : {"chao", "chao-bc", "zelterman"}) {
-        EXPECT_NE(modelOf(result, name).error.find("only S and R"), std::string::npos);
+    for (const char* name : {"chao", "chao-bc", "zelterman", "negbin"}) {
+        EXPECT_NE(modelOf(result, name).error.find("only S and R"), std::string::npos) << name;
     }
 }
 

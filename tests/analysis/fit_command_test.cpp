@@ -198,7 +198,7 @@ TEST(FitCommand, TextSaysWhatHasNoEstimateAndNoDegreesOfFreedom) {
     }
 }
 
-TEST(FitCommand, CsvHasOneRowPerModelOfSixteenFields) {
+TEST(FitCommand, CsvHasOneRowPerModelOfSixteenFields) {  // and a header
     FitRequest request = csv();
     request.frequencies = "5,0,2";
     const FitRun run = fitWith(request);
@@ -209,7 +209,7 @@ TEST(FitCommand, CsvHasOneRowPerModelOfSixteenFields) {
             EXPECT_EQ(std::count(line.begin(), line.end(), ','), 15) << line;
         }
     }
-    EXPECT_EQ(rows, 7);
+    EXPECT_EQ(rows, 8);
     EXPECT_NE(run.out.find("\nzelterman,,,,,,,,,,,,,,,\"f2 = 0"), std::string::npos) << run.out;
 }
 

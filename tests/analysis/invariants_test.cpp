@@ -25,7 +25,10 @@ const std::vector<std::vector<std::uint64_t>> kTables = {
     {1000000000, 100000000, 10000000},
 };
 
-constexpr int kParameters = 1;  // vemol, geometric and poisson each fit one
+// vemol, geometric and poisson each fit one, the negative binomial two.
+int parametersOf(const std::string& model) {
+    return model == "negbin" ? 2 : 1;
+}
 
 TEST(Invariants, BoundsAtLeastN) {
     for (const auto& frequencies : kTables) {
@@ -81,7 +84,7 @@ TEST(Invariants, DegreesOfFreedomFollowThePooledCells) {
                 const GoodnessOfFit& gof = *model.gof;
                 EXPECT_LE(gof.cells, static_cast<int>(result.sample.largestClass()));
                 EXPECT_GE(gof.cells, 1);
-                EXPECT_EQ(gof.df, std::max(0, gof.cells - 1 - kParameters));
+                EXPECT_EQ(gof.df, std::max(0, gof.cells - 1 - parametersOf(model.model)));
                 EXPECT_EQ(gof.chi2.has_value(), gof.df >= 1);
                 EXPECT_EQ(gof.pG.has_value(), gof.df >= 1);
                 if (gof.pChi2) {

@@ -15,7 +15,7 @@ TEST(JsonWriter, HasTheDocumentedShape) {
     const json out = json::parse(toJson(fitOf({5, 0, 2})));
     EXPECT_EQ(out["sample"], json::parse(R"({"n": 7, "S": 11, "frequencies": [5, 0, 2]})"));
     EXPECT_EQ(out["level"], 0.95);
-    ASSERT_EQ(out["models"].size(), 6u);
+    ASSERT_EQ(out["models"].size(), 7u);
     for (const json& model : out["models"]) {
         std::vector<std::string> keys;
         for (const auto& [key, value] : model.items()) {

@@ -1,6 +1,7 @@
 // Published values of the field's tools and papers, to their printed precision.
 #include <gtest/gtest.h>
 
+#include <boost/math/distributions/negative_binomial.hpp>
 #include <cmath>
 #include <string>
 
@@ -113,6 +114,37 @@ TEST(PublishedValues, LevelWidensTheIntervals) {
     EXPECT_NEAR(at99.normal->upper - at99.N, 2.5758293035489 * at99.SE, 1e-6);
     EXPECT_LT(at99.profile->lower, at95.profile->lower);
     EXPECT_GT(at99.lognormal->upper, at95.lognormal->upper);
+}
+
+// A sample that is exactly a negative binomial's expectation (r = 2, p = 0.4, N = 10^6, rounded
+// to whole individuals) gives back that N; the Poisson (r -> infinity) falls short of it and the
+// geometric (r = 1) overshoots.
+TEST(PublishedValues, NegativeBinomialRecoversItsOwnSample) {
+    const boost::math::negative_binomial_distribution<double> counts(2, 0.4);
+    std::vector<std::uint64_t> frequencies;
+    for (int k = 1; k <= 60; ++k) {
+        frequencies.push_back(
+            static_cast<std::uint64_t>(std::llround(1e6 * boost::math::pdf(counts, k))));
+    }
+    const FitResult result = fitOf(frequencies);
+    const ModelResult negbin = modelOf(result, "negbin");
+    ASSERT_TRUE(negbin.ok()) << negbin.error;
+    EXPECT_NEAR(negbin.N, 1e6, 1e-3 * 1e6);
+    EXPECT_GT(*negbin.gof->pChi2, 0.99);
+    EXPECT_LT(modelOf(result, "poisson").N, negbin.N);
+    EXPECT_GT(modelOf(result, "geometric").N, negbin.N);
+    EXPECT_TRUE(negbin.normal->lower < 1e6 && negbin.normal->upper > 1e6);
+}
+
+// For a geometric sample (r = 1) the two fits agree.
+TEST(PublishedValues, NegativeBinomialOfGeometricSampleIsGeometric) {
+    std::vector<std::uint64_t> frequencies;
+    for (int k = 1; k <= 60; ++k) {
+        frequencies.push_back(
+            static_cast<std::uint64_t>(std::llround(1e6 * 0.3 * std::pow(0.7, k))));
+    }
+    const FitResult result = fitOf(frequencies);
+    EXPECT_NEAR(modelOf(result, "negbin").N, modelOf(result, "geometric").N, 1e-3 * 1e6);
 }
 
 }  // namespace

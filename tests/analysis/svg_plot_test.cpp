@@ -19,9 +19,10 @@ TEST(SvgPlot, BarsLinesLegendAndTitle) {
     const std::string svg = plotSvg(fitOf(kRabbits), "rabbits <Ohio> & more");
     EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\"", 0), 0u);
     EXPECT_NE(svg.find("Capture frequencies: rabbits &lt;Ohio&gt; &amp; more"), std::string::npos);
-    EXPECT_EQ(count(svg, "<polyline"), 3u);  // vemol, geometric, Poisson
-    for (const char* label : {"observed", "vemol model", "geometric (ML)", "Poisson (ML)",
-                              "times caught (k)", "individuals caught k times", ">7+<"}) {
+    EXPECT_EQ(count(svg, "<polyline"), 4u);  // vemol, geometric, Poisson, negative binomial
+    for (const char* label :
+         {"observed", "vemol model", "geometric (ML)", "Poisson (ML)", "negative binomial (ML)",
+          "times caught (k)", "individuals caught k times", ">7+<"}) {
         EXPECT_NE(svg.find(label), std::string::npos) << label;
     }
     EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
