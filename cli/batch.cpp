@@ -45,7 +45,8 @@ std::string_view readField(const CsvRecord& record, std::size_t index, NumberFie
     }
     const StrictWholeNumber number = readStrictWholeNumber(record.fields[index]);
     value = number.value;
-    return refusalMessage(field, number.refusal);
+    return number.refusal == NumberRefusal::none ? std::string_view{}
+                                                 : refusalMessage(field, number.refusal);
 }
 
 class StringSink final : public ByteSink {
@@ -100,7 +101,7 @@ void Batch::onRecord(const CsvRecord& record) {
     }
     ++counts_.rows;
     appendField(record.fields[0]);
-    append(",");
+    buffer_[used_++] = ',';
     if (record.fields.size() > 1) {
         appendField(record.fields[1]);
     }
@@ -109,9 +110,9 @@ void Batch::onRecord(const CsvRecord& record) {
         ++counts_.failedRows;
         append(kNoNumbers);
     }
-    append(",");
+    buffer_[used_++] = ',';
     appendField(error);
-    append("\n");
+    buffer_[used_++] = '\n';
     if (used_ >= kBlockSize) {
         drain();
     }
@@ -136,22 +137,28 @@ std::string_view Batch::computeRow(const CsvRecord& record) {
         failure != ComputeFailure::none) {
         return failureMessage(failure);
     }
-    const auto put = [this](const NumberText& text) {
+    // Written straight into the buffer, with width 0: the texts of the window without their
+    // leading blanks.
+    const auto put = [this](Real value) {
         buffer_[used_++] = ',';
-        append(text.body());
+        used_ += formatFixedInto({buffer_.data() + used_, buffer_.size() - used_}, value, 0,
+                                 kDisplayDecimals);
     };
     for (const Real& estimate : scratch_.estimate) {
-        put(formatFixed(estimate, kEstimateWidth, kDisplayDecimals));
+        put(estimate);
     }
-    put(formatFixed(scratch_.populationSize, kPopulationWidth, kDisplayDecimals));
-    put(formatFixed(scratch_.standardError, kPopulationWidth, kDisplayDecimals));
+    put(scratch_.populationSize);
+    put(scratch_.standardError);
     return {};
 }
 
 // A row is at most kLongestRow bytes, and the buffer is drained after any row that reaches
 // kBlockSize, so every append fits.
 void Batch::append(std::string_view bytes) {
-    std::copy(bytes.begin(), bytes.end(), buffer_.data() + used_);
+    char* out = buffer_.data() + used_;
+    for (const char c : bytes) {  // most are a few bytes: a call of memcpy costs more
+        *out++ = c;
+    }
     used_ += bytes.size();
 }
 

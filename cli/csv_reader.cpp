@@ -154,7 +154,9 @@ void CsvReader::keep(const char* bytes, std::size_t count) {
         cutFields_ |= field_ < 64 ? std::uint64_t{1} << field_ : 0;
         count = room;
     }
-    text_.append(bytes, count);
+    for (std::size_t i = 0; i < count; ++i) {  // fields are short: a call of memcpy costs more
+        text_ += bytes[i];
+    }
 }
 
 void CsvReader::markProblem(CsvProblem problem) {
