@@ -35,16 +35,19 @@ constexpr const char* kBatchDescription =
     R"(Computes every (S, R) pair of a CSV file (or of standard input) and writes one CSV row
 for each: S, R, the eight estimated frequencies, N, SE and an error column. The first two
 fields of a record are S and R, further fields are ignored, quoted fields and blank lines
-are allowed, and a first record whose first field is no number is a header. A malformed or
-out-of-range S or R, or a pair the model has no result for, gives empty number fields and
-the reason in the error column.)";
+are allowed, and a UTF-8 byte-order mark at the start is skipped. The first record is a
+header (and gets no row) only when neither of its first two fields holds a digit, as in
+"S,R". A malformed or out-of-range S or R, one longer than 64 characters, or a pair the
+model has no result for, gives empty number fields and the reason in the error column.
+The output may not be the input file itself.)";
 
 constexpr const char* kReportDescription =
     R"(Computes like the window's Compute and writes the bytes of its report file "vemolout.txt"
 to standard output, or to FILE. The texts are UTF-8 and go into the report in
 Windows-1252 (a character it lacks becomes "?"). Refused, with nothing written: a malformed
 or out-of-range S or R, S or R longer than 9 characters, an observed text longer than 4
-characters, or a pair the model has no result for.)";
+characters, a text with a control character (line break, tab, 0x1A), or a pair the model
+has no result for. FILE is replaced as a whole: written beside it, then renamed over it.)";
 
 int runBatchCommand(const std::optional<std::string>& file, bool verbose) {
     if (file && file->empty()) {
