@@ -10,6 +10,7 @@ import { after, before, describe, it } from 'node:test';
 
 import { Browser } from './chromium.mjs';
 import { layout } from './layout.mjs';
+import { Page } from './page.mjs';
 import {
     batch, CLEAR_ALL, CLOSE, COMPUTE, ESTIMATED, FIELDS, HELP, htmlPath, htmlUrl, N, OBSERVED,
     PRINT, ProgramPage, R, report, RESULTS, root, S, SE,
@@ -88,6 +89,38 @@ describe('vemol.html', () => {
             times.sort((a, b) => a - b);
             console.log(`ready to use ${times[2].toFixed(1)} ms after navigation (median of 5; ${times.map((x) => x.toFixed(1)).join(', ')})`);
         }));
+    });
+
+    describe('Start-up', () => {
+        // The window cannot be made when the page has no place for it: the framework's failure
+        // numbers come up in the page's own Yes/No box, first -1, then -5.
+        for (const [answer, boxes] of [[true, [-1, -5]], [false, [-1]]]) {
+            it(`reports a window that cannot be made, answered ${answer ? 'Yes' : 'No'}`, async () => {
+                const page = await Page.open(browser);
+                try {
+                    await page.send('Page.addScriptToEvaluateOnNewDocument', { source: `
+                        new MutationObserver(() => document.getElementById('vemol-desk')?.remove())
+                            .observe(document, { childList: true, subtree: true });` });
+                    const seen = [];
+                    const stop = browser.on('Page.javascriptDialogOpening', page.sessionId, ({ message, type }) => {
+                        seen.push({ type, message });
+                        page.send('Page.handleJavaScriptDialog', { accept: answer });
+                    });
+                    await page.send('Page.navigate', { url: htmlUrl });
+                    const end = Date.now() + 5000;
+                    while (seen.length < boxes.length && Date.now() < end) {
+                        await new Promise((resolve) => setTimeout(resolve, 20));
+                    }
+                    await new Promise((resolve) => setTimeout(resolve, 200));  // and no box after them
+                    stop();
+                    assert.deepEqual(seen, boxes.map((code) =>
+                        ({ type: 'confirm', message: `Application Error\n\nError code = ${code}. Continue?` })));
+                    assert.equal(await page.evaluate('document.querySelector(".vemol-window")'), null);
+                } finally {
+                    await page.close();
+                }
+            });
+        }
     });
 
     describe('Window', () => {
