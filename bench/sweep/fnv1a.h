@@ -1,8 +1,11 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 namespace vemol {
 
@@ -35,7 +38,38 @@ public:
 
     constexpr std::uint64_t value() const { return state_; }
 
+    // Adds one stream to each hash, the streams side by side: each byte waits only for the
+    // multiplication of the byte before it in its own stream, so those of the streams overlap.
+    template <std::size_t N>
+    static void addSideBySide(std::array<Fnv1a64, N>& hashes,
+                              const std::array<std::string_view, N>& streams) {
+        std::size_t common = streams[0].size();
+        for (const std::string_view stream : streams) {
+            common = std::min(common, stream.size());
+        }
+        std::array<std::uint64_t, N> states;
+        for (std::size_t lane = 0; lane < N; ++lane) {
+            states[lane] = hashes[lane].state_;
+        }
+        for (std::size_t i = 0; i < common; ++i) {
+            addToEach(states, streams, i, std::make_index_sequence<N>{});
+        }
+        for (std::size_t lane = 0; lane < N; ++lane) {
+            hashes[lane].state_ = states[lane];
+            hashes[lane].add(streams[lane].substr(common));
+        }
+    }
+
 private:
+    // Byte i of every stream, the lanes spelt out so that the states stay in registers.
+    template <std::size_t N, std::size_t... Lane>
+    static void addToEach(std::array<std::uint64_t, N>& states,
+                          const std::array<std::string_view, N>& streams, std::size_t i,
+                          std::index_sequence<Lane...>) {
+        ((states[Lane] = (states[Lane] ^ static_cast<std::uint8_t>(streams[Lane][i])) * kPrime),
+         ...);
+    }
+
     std::uint64_t state_ = kOffsetBasis;
 };
 

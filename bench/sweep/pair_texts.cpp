@@ -1,44 +1,34 @@
 #include "bench/sweep/pair_texts.h"
 
+#include <cassert>
+
+#include "core/field_limits.h"
 #include "core/model.h"
+#include "core/number_text.h"
 
 namespace vemol {
 
-namespace {
-
-Real displayedValue(const CaptureRecord& record, std::size_t index) {
-    if (index < kCaptureClasses) {
-        return record.estimate[index];
+std::size_t writePairTexts(std::int16_t S, std::int16_t R, std::span<char> out,
+                           ComputeFailure& failure) {
+    assert(out.size() >= kMaxPairBytes);
+    ModelValues values;
+    failure = computeModel(values, S, R);
+    if (failure != ComputeFailure::none) {
+        out[0] = '!';
+        out[1] = '\n';
+        return 2;
     }
-    return index == kCaptureClasses ? record.populationSize : record.standardError;
-}
-
-std::size_t displayWidth(std::size_t index) {
-    return index < kCaptureClasses ? kEstimateWidth : kPopulationWidth;
-}
-
-}  // namespace
-
-void computePairTexts(CaptureRecord& scratch, std::int16_t S, std::int16_t R, PairTexts& out) {
-    out.failure = computeModel(scratch, S, R);
-    if (out.failure != ComputeFailure::none) {
-        return;
+    std::size_t length = 0;
+    const auto put = [&](Real value, std::size_t width) {
+        length += formatFixedInto(out.subspan(length), value, width, kDisplayDecimals);
+        out[length++] = '\n';
+    };
+    for (const Real estimate : values.estimate) {
+        put(estimate, kEstimateWidth);
     }
-    for (std::size_t i = 0; i < kDisplayTexts; ++i) {
-        out.texts[i] = formatFixed(displayedValue(scratch, i), displayWidth(i), kDisplayDecimals);
-    }
-}
-
-void hashPairTexts(Fnv1a64& hash, const PairTexts& pair) {
-    if (pair.failure != ComputeFailure::none) {
-        hash.add("!\n");
-        return;
-    }
-    for (const NumberText& text : pair.texts) {
-        hash.addRepeated(' ', text.leadingBlanks());
-        hash.add(text.body());
-        hash.add(std::uint8_t{0x0A});
-    }
+    put(values.populationSize, kPopulationWidth);
+    put(values.standardError, kPopulationWidth);
+    return length;
 }
 
 }  // namespace vemol

@@ -1,14 +1,11 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
-#include "bench/sweep/fnv1a.h"
 #include "core/capture_record.h"
 #include "core/failure.h"
-#include "core/field_limits.h"
-#include "core/number_text.h"
 
 namespace vemol {
 
@@ -16,15 +13,13 @@ namespace vemol {
 // then N and SE, each as the window shows it.
 inline constexpr std::size_t kDisplayTexts = kCaptureClasses + 2;
 
-struct PairTexts {
-    ComputeFailure failure = ComputeFailure::none;
-    std::array<NumberText, kDisplayTexts> texts;  // meaningful only without a failure
-};
+// The most bytes a pair can take: ten texts of at most a display text's length, each with 0x0A.
+inline constexpr std::size_t kMaxPairBytes = kDisplayTexts * (DisplayText::kCapacity + 1);
 
-// The whole model into scratch, then the ten texts; a failure at any step leaves no texts.
-void computePairTexts(CaptureRecord& scratch, std::int16_t S, std::int16_t R, PairTexts& out);
-
-// Each text with its blanks and a 0x0A after it, or "!" and 0x0A for a failed pair.
-void hashPairTexts(Fnv1a64& hash, const PairTexts& pair);
+// Computes the pair and writes the bytes that the sweep hashes for it at the start of out (at
+// least kMaxPairBytes long): the ten texts with their blanks, each followed by 0x0A, or "!" and
+// 0x0A when the computation fails at any step. Returns the bytes written.
+std::size_t writePairTexts(std::int16_t S, std::int16_t R, std::span<char> out,
+                           ComputeFailure& failure);
 
 }  // namespace vemol

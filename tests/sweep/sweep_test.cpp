@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/sweep/fnv1a.h"
@@ -24,6 +26,17 @@ TEST(Fnv1a64, PublishedVectors) {
     EXPECT_EQ(fnv1a("foobar"), 0x85944171f73967e8ull);
 }
 
+// Streams of different lengths hashed side by side give each stream's own hash.
+TEST(Fnv1a64, SideBySideAsOneAfterAnother) {
+    const std::array<std::string_view, 3> streams = {"foobar", "", "a much longer stream"};
+    std::array<Fnv1a64, 3> hashes;
+    Fnv1a64::addSideBySide(hashes, streams);
+    Fnv1a64::addSideBySide(hashes, {"!", "!\n", ""});
+    EXPECT_EQ(hashes[0].value(), fnv1a("foobar!"));
+    EXPECT_EQ(hashes[1].value(), fnv1a("!\n"));
+    EXPECT_EQ(hashes[2].value(), fnv1a("a much longer stream"));
+}
+
 // The bytes the sweep hashes for one pair, built from a row of the reference vectors.
 std::string streamOfRow(const std::vector<std::string>& row) {
     if (!row[12].empty()) {
@@ -38,23 +51,22 @@ std::string streamOfRow(const std::vector<std::string>& row) {
     return stream;
 }
 
-// Each row of the independent implementation's sample, hashed both ways: the sweep's bytes for a
-// pair are the reference texts padded to their widths, or "!" for every kind of failure.
-TEST(SweepPair, HashesTheReferenceTexts) {
+// Each row of the independent implementation's sample: the sweep's bytes for a pair are the
+// reference texts padded to their widths, or "!" for every kind of failure.
+TEST(SweepPair, WritesTheReferenceTexts) {
     const auto rows =
         test_support::readReferenceRows(VEMOL_CORE_FIXTURES_DIR "/compute-sample.csv");
     ASSERT_EQ(rows.size(), 1030u) << "missing or cut compute-sample.csv";
-    CaptureRecord scratch;
-    PairTexts pair;
+    std::string bytes(kMaxPairBytes, '#');
     for (const std::vector<std::string>& row : rows) {
         ASSERT_EQ(row.size(), 13u);
         SCOPED_TRACE(row[0] + "," + row[1]);
-        computePairTexts(scratch, static_cast<std::int16_t>(std::stoi(row[0])),
-                         static_cast<std::int16_t>(std::stoi(row[1])), pair);
-        EXPECT_EQ(failureKind(pair.failure), row[12]);
-        Fnv1a64 hash;
-        hashPairTexts(hash, pair);
-        EXPECT_EQ(hash.value(), fnv1a(streamOfRow(row)));
+        ComputeFailure failure = ComputeFailure::none;
+        const std::size_t length =
+            writePairTexts(static_cast<std::int16_t>(std::stoi(row[0])),
+                           static_cast<std::int16_t>(std::stoi(row[1])), bytes, failure);
+        EXPECT_EQ(failureKind(failure), row[12]);
+        EXPECT_EQ(bytes.substr(0, length), streamOfRow(row));
     }
 }
 
