@@ -119,6 +119,9 @@ struct ShownDigits {
     int exponent = 0;
 };
 
+// No digit retained: every digit shown is 0, the integer part the single 0.
+constexpr ShownDigits kShowsAsZero = {0, -1};
+
 constexpr std::array<std::uint64_t, kDigitsCut + 1> kPowersOfTenInt = [] {
     std::array<std::uint64_t, kDigitsCut + 1> powers{1};
     for (std::size_t n = 1; n < powers.size(); ++n) {
@@ -259,7 +262,7 @@ ShownDigits cutDigits(Real value) {
 void retainDigits(ShownDigits& number, int decimals) {
     const int wanted = number.exponent + decimals + 1;
     if (wanted < 0) {
-        number = {0, -1};  // no digit retained: the value shows as 0
+        number = kShowsAsZero;
         return;
     }
     const int dropped = kDigitsCut - std::min(wanted, kDigitsCut - 1);
@@ -296,28 +299,58 @@ std::size_t bodyLength(const ShownDigits& number, bool negative, int decimals) {
                                     (decimals > 0 ? decimals + 1 : 0));
 }
 
-// The text of the retained digits: the sign even when every digit shown is 0, the integer part,
-// the decimals. Position k of the digit string (digit k, counting from 1) stands at
-// positions[kZerosBefore + k - 1], with zeros before the twelve digits and after them as far as
-// any text reaches.
-char* writeBody(const ShownDigits& number, bool negative, int decimals, char* out) {
-    std::array<char, kZerosBefore + NumberText::kMaxBody> positions;
+// Short runs are copied as one move of kRun characters where both sides have room for it: the
+// characters after the run are written again, or left alone, by what follows.
+constexpr std::size_t kRun = 16;
+
+char* copyRun(const char* from, std::size_t length, std::span<char> out) {
+    if (length <= kRun && out.size() >= kRun) {
+        std::memcpy(out.data(), from, kRun);
+    } else {
+        std::copy_n(from, length, out.data());
+    }
+    return out.data() + length;
+}
+
+constexpr std::array<char, kRun> kBlanks = [] {
+    std::array<char, kRun> blanks{};
+    blanks.fill(' ');
+    return blanks;
+}();
+
+void writeBlanks(std::size_t count, std::span<char> out) {
+    if (count <= kRun && out.size() >= kRun) {
+        std::memcpy(out.data(), kBlanks.data(), kRun);
+    } else {
+        std::fill_n(out.data(), count, ' ');
+    }
+}
+
+// The text of the retained digits into out, which has room for it: the sign even when every
+// digit shown is 0, the integer part, the decimals. Position k of the digit string (digit k,
+// counting from 1) stands at positions[kZerosBefore + k - 1], with zeros before the twelve digits
+// and after them as far as any text and one run reach.
+char* writeBody(const ShownDigits& number, bool negative, int decimals, std::span<char> out) {
+    std::array<char, kZerosBefore + NumberText::kMaxBody + kRun> positions;
     positions.fill('0');
     writeTwelveDigits(number.digits, positions.data() + kZerosBefore);
     const char* position = positions.data() + kZerosBefore - 1;
+    char* const start = out.data();
+    char* end = start;
+    const auto rest = [&] { return out.subspan(static_cast<std::size_t>(end - start)); };
     if (negative) {
-        *out++ = '-';
+        *end++ = '-';
     }
     if (number.exponent < 0) {
-        *out++ = '0';
+        *end++ = '0';
     } else {
-        out = std::copy_n(position + 1, number.exponent + 1, out);
+        end = copyRun(position + 1, static_cast<std::size_t>(number.exponent + 1), rest());
     }
     if (decimals > 0) {
-        *out++ = '.';
-        out = std::copy_n(position + number.exponent + 2, decimals, out);
+        *end++ = '.';
+        end = copyRun(position + number.exponent + 2, static_cast<std::size_t>(decimals), rest());
     }
-    return out;
+    return end;
 }
 
 }  // namespace
@@ -338,8 +371,12 @@ Real powerOfTen(int n) {
     return kPowersOfTen[static_cast<std::size_t>(n)].value();
 }
 
-// The digits that formatFixed shows of a value.
+// The digits that formatFixed shows of a value. The estimated exponent is never too low, so
+// where it already leaves no digit to retain, the value shows as 0 without being scaled.
 ShownDigits shownDigits(Real value, int decimals) {
+    if (!value.isZero() && estimateDecimalExponent(value.exponentField()) + decimals + 1 < 0) {
+        return kShowsAsZero;
+    }
     ShownDigits number = cutDigits(value);
     retainDigits(number, decimals);
     return number;
@@ -364,8 +401,8 @@ std::size_t formatFixedInto(std::span<char> out, Real value, std::size_t width, 
     if (out.size() < blanks + body) {
         return 0;
     }
-    std::fill_n(out.data(), blanks, ' ');
-    writeBody(number, value.isNegative(), decimals, out.data() + blanks);
+    writeBlanks(blanks, out);
+    writeBody(number, value.isNegative(), decimals, out.subspan(blanks));
     return blanks + body;
 }
 

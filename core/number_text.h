@@ -51,7 +51,7 @@ private:
 NumberText formatFixed(Real value, std::size_t width, int decimals);
 
 // The same text written straight into out: returns its length, or 0 (writing nothing) when out
-// is shorter.
+// is shorter. What follows the text in out may be written over.
 std::size_t formatFixedInto(std::span<char> out, Real value, std::size_t width, int decimals);
 
 // 10^n for n = 0..38 as the program builds it: a table entry 10^(4k), then n mod 4 rounded

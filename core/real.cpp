@@ -16,9 +16,8 @@ constexpr std::uint64_t kCarry = std::uint64_t{1} << Real::kSignificandBits;
 
 // Drops the low `bits` bits (bits >= 1), rounding half up in magnitude: only the first dropped
 // bit decides, so what lies below it never matters.
-constexpr std::uint64_t roundHalfUp(u128 value, int bits) {
-    return static_cast<std::uint64_t>(value >> bits) +
-           static_cast<std::uint64_t>((value >> (bits - 1)) & 1);
+constexpr std::uint64_t roundHalfUp(std::uint64_t value, int bits) {
+    return (value >> bits) + ((value >> (bits - 1)) & 1);
 }
 
 // The final step of every operation: a carry out of rounding renormalises, then the range
@@ -174,8 +173,11 @@ RealResult multiply(Real a, Real b) {
     const u128 product = u128{a.significand()} * b.significand();  // in [2^78, 2^80)
     const int carry = (product >> 79) != 0 ? 1 : 0;
     const int exponent = a.exponentField() + b.exponentField() - Real::kBias + carry;
+    // Rounding looks at the top 42 bits only: the 40 kept, the one that decides, and the carry.
+    constexpr int kBelowTop = 2 * Real::kSignificandBits - 42;
+    const auto top = static_cast<std::uint64_t>(product >> kBelowTop);
     return finish(a.isNegative() != b.isNegative(), exponent,
-                  roundHalfUp(product, Real::kSignificandBits - 1 + carry));
+                  roundHalfUp(top, Real::kSignificandBits - 1 - kBelowTop + carry));
 }
 
 RealResult divide(Real a, Real b) {
