@@ -206,7 +206,14 @@ void axes(std::string& svg, const Canvas& canvas, std::size_t K, bool tail) {
            (canvas.logarithmic() ? " (log scale)" : "") + "</text>\n";
 }
 
-std::string stroke(const LineStyle& style);
+std::string stroke(const LineStyle& style) {
+    std::string attrs = " stroke=\"" + std::string(style.colour) + "\" stroke-width=\"" +
+                        number(style.width) + "\" stroke-linejoin=\"round\"";
+    if (!style.dashes.empty()) {
+        attrs += " stroke-dasharray=\"" + std::string(style.dashes) + "\"";
+    }
+    return attrs;
+}
 
 // The expected counts as polylines with markers; points below a logarithmic axis are left out,
 // so that the line stops there instead of running along the bottom.
@@ -234,15 +241,6 @@ void drawLine(std::string& svg, const Canvas& canvas, const LineStyle& style,
             marker(svg, style, canvas.x(k), canvas.y(value));
         }
     }
-}
-
-std::string stroke(const LineStyle& style) {
-    std::string attrs = " stroke=\"" + std::string(style.colour) + "\" stroke-width=\"" +
-                        number(style.width) + "\" stroke-linejoin=\"round\"";
-    if (!style.dashes.empty()) {
-        attrs += " stroke-dasharray=\"" + std::string(style.dashes) + "\"";
-    }
-    return attrs;
 }
 
 void legendEntry(std::string& svg, double y, std::string_view label) {
