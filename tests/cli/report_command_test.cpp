@@ -1,3 +1,5 @@
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -160,6 +162,33 @@ TEST(ReportTool, EmptyFileNameAndDashedTextsAreToldAsSuch) {
     const CliRun negative = runCli({"report", "120", "-20"});  // a plain negative number is fine
     EXPECT_EQ(negative.exitCode, 0);
     EXPECT_EQ(negative.err, "");
+}
+
+// A file size limit refuses the report's first block: the tool tells it, and the older report
+// stays whole with no temporary file beside it. The limit and the default action of SIGXFSZ
+// (ending the program) are inherited by the tool; only the tool's own choice can save it.
+TEST(ReportTool, AFileSizeLimitLeavesTheOlderReportWhole) {
+    const test::TempDir dir;
+    test::writeFile(dir.path() / "vemolout.txt", "an older report\r\n");
+    std::vector<std::string> args = k120And45;
+    args.insert(args.end(), {"--output", "vemolout.txt"});
+
+    rlimit previous = {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit limit = previous;
+    limit.rlim_cur = 128;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const CliRun run = runCli(args, {.cwd = dir.path()});
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, "vemol-cli: Cannot write vemolout.txt: File too large\n");
+    EXPECT_EQ(test::readFile(dir.path() / "vemolout.txt"), "an older report\r\n");
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"vemolout.txt"});
 }
 
 TEST(ReportTool, UsageErrorsExitWithTwo) {
