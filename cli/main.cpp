@@ -1,4 +1,3 @@
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -13,6 +12,7 @@
 
 #include "cli/batch.h"
 #include "cli/fit_cli.h"
+#include "cli/program_arguments.h"
 #include "cli/report_command.h"
 #include "core/system_io.h"
 
@@ -56,7 +56,7 @@ int runBatchCommand(const std::optional<std::string>& file, bool verbose) {
         return kUsageError;
     }
     const bool fromStdin = !file || *file == "-";
-    const int fd = fromStdin ? STDIN_FILENO : ::open(file->c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = fromStdin ? STDIN_FILENO : vemol::cli::openInputFile(*file);
     if (fd < 0) {
         std::cerr << "vemol-cli: " << vemol::fileFailure("open", *file, errno) << '\n';
         return kUsageError;
@@ -155,7 +155,8 @@ int run(int argc, char** argv) {
     CLI::App* fit = vemol::cli::addFitCommand(app, fitRequest);
 
     try {
-        app.parse(argc, argv);
+        const vemol::cli::ProgramArguments arguments(argc, argv);
+        app.parse(arguments.count(), arguments.values());
     } catch (const CLI::ParseError& e) {
         if (const std::string text = dashedText(app, argc, argv);
             !text.empty() && e.get_exit_code() != 0) {

@@ -5,6 +5,10 @@
 #include <cerrno>
 #include <cstring>
 
+#if defined(_WIN32)
+#include "core/windows_error.h"
+#endif
+
 namespace vemol {
 
 int writeAll(int fd, std::span<const char> bytes) {
@@ -38,6 +42,11 @@ long readSome(int fd, std::span<char> bytes, int& osError) {
 }
 
 std::string_view systemErrorText(int osError) {
+#if defined(_WIN32)
+    if (isWindowsErrorNumber(osError)) {
+        return windowsErrorText(osError);
+    }
+#endif
 #if defined(__GLIBC__)
     // strerror would follow LC_MESSAGES; this is glibc's untranslated table.
     const char* reason = ::strerrordesc_np(osError);
