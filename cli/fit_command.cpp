@@ -1,8 +1,5 @@
 #include "cli/fit_command.h"
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +10,8 @@
 #include "analysis/svg_plot.h"
 #include "cli/fit_format.h"
 #include "cli/fit_input.h"
+#include "cli/program_arguments.h"
+#include "core/file_replacement.h"
 
 namespace vemol::cli {
 
@@ -49,7 +48,7 @@ std::string readInput(const FitRequest& request, int inputFd, std::string& text)
         }
         return {};
     }
-    const int fd = ::open(request.file.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = openInputFile(request.file);
     if (fd < 0) {
         return "cannot open " + request.file + ": " + systemReason(errno);
     }
@@ -131,37 +130,18 @@ Sample readRequestedSample(const FitRequest& request, int inputFd) {
     return {read, name};
 }
 
-// Written beside the target and renamed over it, so that a failure leaves the old file.
+// Written whole or not at all, by core's one replacement: a failure leaves the old file.
 std::string writeFileWhole(const std::string& path, const std::string& bytes) {
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        return "cannot write " + path + ": " + systemReason(errno);
-    }
-    std::string_view rest = bytes;
-    int failure = 0;
-    while (!rest.empty() && failure == 0) {
-        const ssize_t written = ::write(fd, rest.data(), rest.size());
-        if (written < 0 && errno != EINTR) {
-            failure = errno;
-        } else if (written > 0) {
-            rest.remove_prefix(static_cast<std::size_t>(written));
+    FileReplacement replacement;
+    FileResult result = replacement.begin(path.c_str());
+    if (result.ok()) {
+        if (const int error = replacement.write(bytes); error != 0) {
+            return "cannot write " + path + ": " + std::string(fileErrorText(error));
         }
+        result = replacement.commit();
     }
-    if (::fchmod(fd, 0644) != 0 && failure == 0) {
-        failure = errno;
-    }
-    if (::close(fd) != 0 && failure == 0) {
-        failure = errno;
-    }
-    if (failure == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) {
-        failure = errno;
-    }
-    if (failure != 0) {
-        ::unlink(temporary.c_str());
-        return "cannot write " + path + ": " + systemReason(failure);
-    }
-    return {};
+    return result.ok() ? std::string()
+                       : "cannot write " + path + ": " + std::string(fileErrorText(result.osError));
 }
 
 std::string formatted(const FitRequest& request, const analysis::FitResult& result,

@@ -14,4 +14,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# MinGW's GCC 12 warns falsely of -Wrestrict in std::string's operator+ (GCC bug 105329), which
+# the Linux build does not see.
+set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")
+# A release build is optimised as the Linux one is, and stripped.
+set(CMAKE_CXX_FLAGS_RELEASE_INIT "-O2 -DNDEBUG")
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")

@@ -1,7 +1,8 @@
 #include "framework/window_system.h"
 
-#include <commctrl.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
 
 namespace vemol {
 

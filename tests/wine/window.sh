@@ -13,14 +13,19 @@ vemol_cli=$4
 screenshot=${5:-}
 
 fixtures=$(cd "$(dirname "$0")/../core/fixtures" && pwd)
-WINEPREFIX=$("$wine_run" --prefix)
+# A prefix of this test's own: Wine's desktop process, which the programs of a prefix share,
+# connects to the display it first sees, so no other test may have started it without one.
+WINEPREFIX="$("$wine_run" --prefix)-window"
 export WINEPREFIX
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+"$wineserver" -k 2>/dev/null || true
+trap 'cleanup; "$wineserver" -k 2>/dev/null || true' EXIT
+
+start_x
 "$wine_run" cmd /c exit 0 || fail "Wine does not start"
 # Wine runs a real program put in place of its own notepad.exe.
 cp "$stand_in" "$WINEPREFIX/drive_c/windows/system32/notepad.exe"
 export WINEDLLOVERRIDES="notepad.exe=n"
-
-start_x
 start_program "$wine_run" "$vemol"
 # Wine's first window in a new prefix takes a while longer.
 wait_until 600 window_shown || fail "no window titled \"Vemol for Windows 1.0\" appeared"
