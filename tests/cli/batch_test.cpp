@@ -10,6 +10,7 @@
 
 #include "core/failure.h"
 #include "run_cli.h"
+#include "tests/core/allocation_counter.h"
 
 namespace vemol::cli {
 namespace {
@@ -257,6 +258,29 @@ TEST(Batch, SkipsFieldsAfterTheSecondWithoutKeepingThem) {
     const BatchCounts counts = runBatch(input, out);
     EXPECT_EQ(out, std::string(kBatchHeader) + kRow120And45 + kRow120And45);
     EXPECT_EQ(counts.failedRows, 0U);
+}
+
+// The allocations of a whole run, from a file to /dev/null: those of its set-up only, the same
+// for ten rows as for a hundred thousand.
+TEST(Batch, AllocatesNothingPerRow) {
+    const test::TempDir dir;
+    const auto allocationsFor = [&dir](int rows) {
+        std::string input = "S,R\n";
+        for (int i = 0; i < rows; ++i) {
+            input += std::to_string(i % 3000) + "," + std::to_string(i % 71) + ",x\n";
+        }
+        test::writeFile(dir.path() / "in.csv", input);
+        const int in = ::open((dir.path() / "in.csv").c_str(), O_RDONLY | O_CLOEXEC);
+        const int out = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        std::string error;
+        const std::size_t allocations =
+            vemol::test::countAllocations([&] { runBatch(in, "in.csv", out, error); });
+        ::close(in);
+        ::close(out);
+        EXPECT_EQ(error, "");
+        return allocations;
+    };
+    EXPECT_EQ(allocationsFor(100'000), allocationsFor(10));
 }
 
 // Reading and writing in blocks, with records cut between them, gives the rows of the whole.
