@@ -38,7 +38,7 @@ std::size_t quotedRun(const char* at, const char* end) {
 CsvReader::CsvReader(RecordHandler onRecord, CsvLimits limits)
     : onRecord_(std::move(onRecord)), limits_(limits) {
     if (limits_.fields != SIZE_MAX && limits_.length != SIZE_MAX) {
-        text_.reserve(limits_.fields * limits_.length);  // never to grow again
+        text_.resize(limits_.fields * limits_.length);  // never to grow again
         fieldEnds_.reserve(limits_.fields);
         fields_.reserve(limits_.fields);
     }
@@ -149,14 +149,19 @@ void CsvReader::keep(const char* bytes, std::size_t count) {
     if (field_ >= limits_.fields) {
         return;
     }
-    const std::size_t room = limits_.length - (text_.size() - fieldStart_);
+    const std::size_t room = limits_.length - (used_ - fieldStart_);
     if (count > room) {
         cutFields_ |= field_ < 64 ? std::uint64_t{1} << field_ : 0;
         count = room;
     }
-    for (std::size_t i = 0; i < count; ++i) {  // fields are short: a call of memcpy costs more
-        text_ += bytes[i];
+    if (text_.size() - used_ < count) {
+        text_.resize(std::max(2 * text_.size(), used_ + count));
     }
+    char* out = text_.data() + used_;
+    for (std::size_t i = 0; i < count; ++i) {  // fields are short: a call of memcpy costs more
+        out[i] = bytes[i];
+    }
+    used_ += count;
 }
 
 void CsvReader::markProblem(CsvProblem problem) {
@@ -167,10 +172,10 @@ void CsvReader::markProblem(CsvProblem problem) {
 
 void CsvReader::endField() {
     if (field_ < limits_.fields) {
-        fieldEnds_.push_back(text_.size());
+        fieldEnds_.push_back(used_);
     }
     ++field_;
-    fieldStart_ = text_.size();
+    fieldStart_ = used_;
 }
 
 void CsvReader::endRecord() {
@@ -182,7 +187,7 @@ void CsvReader::endRecord() {
         start = end;
     }
     onRecord_(CsvRecord{fields_, problem_, cutFields_});
-    text_.clear();
+    used_ = 0;
     fieldEnds_.clear();
     field_ = 0;
     fieldStart_ = 0;

@@ -72,7 +72,8 @@ private:
     std::size_t field_ = 0;       // the index of the field being read
     std::size_t fieldStart_ = 0;  // where its kept part begins in text_
     std::uint64_t cutFields_ = 0;
-    std::string text_;                    // the kept fields of the record, one after another
+    std::string text_;                    // the kept fields of the record, one after another,
+    std::size_t used_ = 0;                // in its first used_ bytes
     std::vector<std::size_t> fieldEnds_;  // where each kept field ends in text_
     std::vector<std::string_view> fields_;
 };
