@@ -37,6 +37,12 @@ bool holdsDigit(std::string_view field) {
     return std::any_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// A whole number, in range or not: "$A" holds no decimal digit and is one.
+bool isNumber(std::string_view field) {
+    const NumberRefusal refusal = readStrictWholeNumber(field).refusal;
+    return refusal == NumberRefusal::none || refusal == NumberRefusal::outOfRange;
+}
+
 // Reads S or R; "" with value set, or the reason.
 std::string_view readField(const CsvRecord& record, std::size_t index, NumberField field,
                            std::int16_t& value) {
@@ -76,7 +82,7 @@ bool isHeader(const CsvRecord& record) {
         return false;
     }
     for (std::size_t i = 0; i < record.fields.size(); ++i) {
-        if (record.cut(i) || holdsDigit(record.fields[i])) {
+        if (record.cut(i) || holdsDigit(record.fields[i]) || isNumber(record.fields[i])) {
             return false;
         }
     }

@@ -25,8 +25,9 @@ struct BatchCounts {
 };
 
 // Whether a first record is a header: its quoting is sound and neither of its first two fields
-// (cut to their kept length) holds a digit, as "S,R" or "total captures,individuals". Any other
-// first record is data, so that no number is ever dropped without a word.
+// (cut to their kept length) holds a digit or is a number (such as the hexadecimal "$A"), as
+// "S,R" or "total captures,individuals". Any other first record is data, so that no number is
+// ever dropped without a word.
 bool isHeader(const CsvRecord& record);
 
 // S and R, each cut to the longest a number can be: a record takes bounded memory.

@@ -206,6 +206,7 @@ TEST(BatchTool, FirstRecordIsAHeaderOnlyWithoutADigit) {
          failedRow("120,40000", failureMessage(ComputeFailure::rOutOfRange)), 1},
         {"digit in a word", "site 1,R\n120,45\n",
          failedRow("site 1,R", "S is not a whole number.") + kRow120And45, 1},
+        {"hexadecimal numbers", "$78,$2D\n", "$78,$2D" + kRow120And45.substr(6), 0},
         {"digit in R only", "S,R2\n", failedRow("S,R2", "S is not a whole number."), 1},
         {"broken quoting", "\"S,R",
          failedRow("\"S,R\",", "A quoted field is not closed before the end of the input."), 1},
