@@ -38,10 +38,9 @@ for each: S, R, the eight estimated frequencies, N, SE and an error column. The 
 fields of a record are S and R, further fields are ignored, quoted fields and blank lines
 are allowed, and a UTF-8 byte-order mark at the start is skipped. The first record is a
 header (and gets no row) only when neither of its first two fields holds a digit or is a
-number, as in
-"S,R". A malformed or out-of-range S or R, one longer than 64 characters, or a pair the
-model has no result for, gives empty number fields and the reason in the error column.
-The output may not be the input file itself.)";
+number, as in "S,R". A malformed or out-of-range S or R, one longer than 64 characters, or
+a pair the model has no result for, gives empty number fields and the reason in the error
+column. The output may not be the input file itself.)";
 
 constexpr const char* kReportDescription =
     R"(Computes like the window's Compute and writes the bytes of its report file "vemolout.txt"
