@@ -2,6 +2,12 @@
 
 #include <sys/stat.h>
 
+#if defined(_WIN32)
+#include <windows.h>
+// After windows.h.
+#include <io.h>
+#endif
+
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -68,12 +74,29 @@ private:
 };
 
 // Whether the output is the very file being read, which would grow as long as it is read.
+#if defined(_WIN32)
+// Windows's C library gives every file the inode 0: the system's file index tells them apart.
+bool diskFileOf(int fd, BY_HANDLE_FILE_INFORMATION& information) {
+    HANDLE handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+    return handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_DISK &&
+           GetFileInformationByHandle(handle, &information);
+}
+
+bool outputIsInput(int inputFd, int outputFd) {
+    BY_HANDLE_FILE_INFORMATION in = {};
+    BY_HANDLE_FILE_INFORMATION out = {};
+    return diskFileOf(inputFd, in) && diskFileOf(outputFd, out) &&
+           in.dwVolumeSerialNumber == out.dwVolumeSerialNumber &&
+           in.nFileIndexHigh == out.nFileIndexHigh && in.nFileIndexLow == out.nFileIndexLow;
+}
+#else
 bool outputIsInput(int inputFd, int outputFd) {
     struct stat in = {};
     struct stat out = {};
     return ::fstat(inputFd, &in) == 0 && ::fstat(outputFd, &out) == 0 && S_ISREG(out.st_mode) &&
            in.st_dev == out.st_dev && in.st_ino == out.st_ino;
 }
+#endif
 
 }  // namespace
 

@@ -132,6 +132,8 @@ int run(int argc, char** argv) {
         "vemol-cli");
     app.footer(kFooter);
     app.require_subcommand(1);
+    // "/path" is a file name on every system, never an option (CLI11 reads it so on Windows).
+    app.allow_windows_style_options(false);
 
     std::optional<std::string> batchFile;
     bool verbose = false;
