@@ -23,6 +23,11 @@ struct Degenerate {
     double chaoBiasCorrectedN;
 };
 
+// The case's name, for GoogleTest's output and the test names.
+void PrintTo(const Degenerate& c, std::ostream* out) {
+    *out << c.name;
+}
+
 const Degenerate kTables[] = {
     {"NoDoubletons", {5, 0, 2}, {"", "", "", "", "", "f2 = 0", ""}, 7 + 10, 7 + 10},
     {"NoSingletons", {0, 4, 3}, {"", "", "", "", "", "f1 = 0", "Poisson"}, 7, 7},
@@ -65,7 +70,7 @@ TEST_P(DegenerateTables, EveryModelAnswersOrSaysWhy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fit, DegenerateTables, testing::ValuesIn(kTables),
-                         [](const auto& info) { return info.param.name; });
+                         testing::PrintToStringParamName());
 
 // S = R: the window's model still computes, N = R/0.0001, as the window shows it.
 TEST(DegenerateTables, AllCaughtOnceKeepsTheWindowsNumbers) {

@@ -104,6 +104,11 @@ struct BadInput {
     std::string reason;
 };
 
+// The case's name, for GoogleTest's output and the test names.
+void PrintTo(const BadInput& c, std::ostream* out) {
+    *out << c.name;
+}
+
 const BadInput kBadInputs[] = {
     {"ClassZero", "frequencies", "", "k,f\n1,5\n0,3\n", "row 3: k = 0"},
     {"ClassTwice", "frequencies", "", "1,5\n2,1\n1,3\n", "row 3: k = 1 stands in an earlier row"},
@@ -141,7 +146,7 @@ TEST_P(FitBadInput, IsRefusedWithRowAndReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FitCommand, FitBadInput, testing::ValuesIn(kBadInputs),
-                         [](const auto& info) { return info.param.name; });
+                         testing::PrintToStringParamName());
 
 TEST(FitCommand, UsageErrorsNameTheOption) {
     const auto refused = [](FitRequest request, std::string_view reason) {

@@ -21,6 +21,11 @@ struct Reference {
     int decimals;  // as printed; -1: an unrounded value, compared to a relative 1e-4
 };
 
+// The case's name, for GoogleTest's output and the test names.
+void PrintTo(const Reference& c, std::ostream* out) {
+    *out << c.name;
+}
+
 double valueOf(const ModelResult& model, Quantity quantity) {
     switch (quantity) {
         case Quantity::N:
@@ -82,7 +87,7 @@ TEST_P(PublishedValues, MatchToTheirPrecision) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fit, PublishedValues, testing::ValuesIn(kReferences),
-                         [](const auto& info) { return info.param.name; });
+                         testing::PrintToStringParamName());
 
 // The log-normal interval of Chao (1987) for the rabbits, from its closed form.
 TEST(PublishedValues, ChaoLognormalIntervalForRabbits) {
