@@ -91,6 +91,9 @@ int FileReplacement::write(std::span<const char> bytes) {
 }
 
 FileResult FileReplacement::commit() {
+    if (!open_) {
+        return {FileStep::close, EBADF};  // no begin, or one that failed
+    }
     open_ = false;
     if (const int error = files_.syncAndClose(file_); error != 0) {
         giveUp();
