@@ -25,10 +25,6 @@
 namespace vemol {
 namespace {
 
-constexpr ControlId kCompute = 101;
-constexpr ControlId kPrintIntoFile = 102;
-constexpr ControlId kClearAll = 170;
-constexpr ControlId kHelp = 172;
 constexpr ControlId kS = 120;
 constexpr ControlId kR = 121;
 constexpr ControlId kN = 130;
@@ -109,7 +105,7 @@ const Results kSampleResults = {
 
 TEST_F(Commands, ComputeWithEveryFieldEmptyShowsZerosWhole) {
     test::BoxAnswerer answerer;
-    click(kCompute);
+    click(kComputeButton);
     // Ten characters in fields that take nine typed ones.
     expectResults({{"0.0000", "0.0000", "0.0000", "0.0000", "0.0000", "0.0000", "0.0000", "0.0000"},
                    "0.0000",
@@ -143,7 +139,7 @@ TEST_P(ComputeShows, TheResultsOfTheModel) {
     test::BoxAnswerer answerer;
     enter(kS, GetParam().s);
     enter(kR, GetParam().r);
-    click(kCompute);
+    click(kComputeButton);
     expectResults(GetParam().results);
     EXPECT_TRUE(answerer.seen().empty());
 }
@@ -182,14 +178,14 @@ class RefusedCompute : public Commands, public testing::WithParamInterface<Refus
 
 TEST_P(RefusedCompute, LeavesRecordAndFieldsAsTheyWereAndSaysWhy) {
     enterSample();
-    click(kCompute);
+    click(kComputeButton);
     const CaptureRecord before = captureRecord();
     enter(kS, GetParam().s);
     enter(kR, GetParam().r);
     const std::vector<QString> fieldsBefore = everyFieldText();
 
     test::BoxAnswerer answerer({QMessageBox::Ok});
-    click(kCompute);
+    click(kComputeButton);
     ASSERT_EQ(answerer.seen().size(), 1u);
     const test::SeenBox& box = answerer.seen()[0];
     EXPECT_EQ(box.title, "Vemol for Windows 1.0");
@@ -200,7 +196,7 @@ TEST_P(RefusedCompute, LeavesRecordAndFieldsAsTheyWereAndSaysWhy) {
     EXPECT_EQ(everyFieldText(), fieldsBefore);
 
     // The report still describes the last Compute that succeeded.
-    click(kPrintIntoFile);
+    click(kPrintIntoFileButton);
     EXPECT_EQ(report(), fixture("report-120-45.txt"));
     EXPECT_TRUE(opener.waitForCalls(1));
 }
@@ -216,7 +212,7 @@ TEST_F(Commands, ReadsNineCharactersOfSAndFourOfAnObservedField) {
     enter(kS, "000000120");
     enter(kR, "45");
     enter(kObserved[0], "123456789");
-    click(kCompute);
+    click(kComputeButton);
     EXPECT_EQ(captureRecord().sText.view(), "000000120");
     EXPECT_EQ(captureRecord().observedText[0].view(), "1234");
     EXPECT_EQ(text(kObserved[0]), "123456789");
@@ -226,7 +222,7 @@ TEST_F(Commands, ReadsNineCharactersOfSAndFourOfAnObservedField) {
 TEST_F(Commands, AMalformedSReadsAsZeroWithoutAMessage) {
     test::BoxAnswerer answerer;
     enter(kS, "12 ");
-    click(kCompute);
+    click(kComputeButton);
     EXPECT_TRUE(answerer.seen().empty());
     EXPECT_EQ(captureRecord().sText.view(), "12 ");
     EXPECT_EQ(text(kS), "12 ");
@@ -237,28 +233,28 @@ TEST_F(Commands, ComputeOverwritesWhatWasTypedIntoTheResultFields) {
     enterSample();
     enter(kEstimate[0], "999");
     enter(kN, "typed");
-    click(kCompute);
+    click(kComputeButton);
     expectResults(kSampleResults);
-    click(kPrintIntoFile);
+    click(kPrintIntoFileButton);
     EXPECT_EQ(report(), fixture("report-120-45.txt"));
     EXPECT_TRUE(opener.waitForCalls(1));
 }
 
 TEST_F(Commands, ClearAllEmptiesEveryFieldAndTheReportStillShowsTheLastCompute) {
     enterSample();
-    click(kCompute);
+    click(kComputeButton);
     const CaptureRecord computed = captureRecord();
-    click(kClearAll);
+    click(kClearAllButton);
     EXPECT_EQ(everyFieldText(), std::vector<QString>(20));
     EXPECT_EQ(captureRecord(), computed);
 
-    click(kPrintIntoFile);
+    click(kPrintIntoFileButton);
     EXPECT_EQ(report(), fixture("report-120-45.txt"));
     EXPECT_TRUE(opener.waitForCalls(1));
 }
 
 TEST_F(Commands, PrintBeforeAnyComputeWritesTheEmptyReportAndOpensIt) {
-    click(kPrintIntoFile);
+    click(kPrintIntoFileButton);
     EXPECT_EQ(report(), fixture("report-empty.txt"));
     ASSERT_TRUE(opener.waitForCalls(1));
     EXPECT_EQ(opener.calls(), (std::vector<test::OpenerCall>{{workPath(), {"vemolout.txt"}}}));
@@ -267,7 +263,7 @@ TEST_F(Commands, PrintBeforeAnyComputeWritesTheEmptyReportAndOpensIt) {
 TEST_F(Commands, AFailingReportTellsTheUserAndStartsNoEditor) {
     ASSERT_TRUE(QDir(workDirectory.path()).mkdir("vemolout.txt"));
     test::BoxAnswerer answerer({QMessageBox::Ok});
-    click(kPrintIntoFile);
+    click(kPrintIntoFileButton);
     ASSERT_EQ(answerer.seen().size(), 1u);
     EXPECT_EQ(answerer.seen()[0].title, "Vemol for Windows 1.0");
     EXPECT_EQ(answerer.seen()[0].icon, QMessageBox::Warning);
@@ -275,7 +271,7 @@ TEST_F(Commands, AFailingReportTellsTheUserAndStartsNoEditor) {
         << answerer.seen()[0].text.toStdString();
 
     // Help starts the opener: had Print into file started it too, there would be two calls.
-    click(kHelp);
+    click(kHelpButton);
     ASSERT_TRUE(opener.waitForCalls(1));
     QTest::qWait(200);
     EXPECT_EQ(opener.calls(), (std::vector<test::OpenerCall>{{workPath(), {"help.txt"}}}));
@@ -283,16 +279,16 @@ TEST_F(Commands, AFailingReportTellsTheUserAndStartsNoEditor) {
 
 TEST_F(Commands, HelpOpensHelpTxtEachTimeWithoutLookingForIt) {
     ASSERT_FALSE(QFile::exists("help.txt"));
-    click(kHelp);
-    click(kHelp);
+    click(kHelpButton);
+    click(kHelpButton);
     ASSERT_TRUE(opener.waitForCalls(2));
     const test::OpenerCall help{workPath(), {"help.txt"}};
     EXPECT_EQ(opener.calls(), (std::vector<test::OpenerCall>{help, help}));
 }
 
 TEST_F(Commands, TheOpenerIsLeftToItselfWithNoChildToReap) {
-    click(kHelp);
-    click(kPrintIntoFile);
+    click(kHelpButton);
+    click(kPrintIntoFileButton);
     ASSERT_TRUE(opener.waitForCalls(2));
     errno = 0;
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
