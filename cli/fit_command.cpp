@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <system_error>
 
 #include "analysis/json_writer.h"
 #include "analysis/svg_plot.h"
@@ -12,16 +11,13 @@
 #include "cli/fit_input.h"
 #include "cli/program_arguments.h"
 #include "core/file_replacement.h"
+#include "core/system_io.h"
 
 namespace vemol::cli {
 
 namespace {
 
 constexpr int kUsageError = 2;
-
-std::string systemReason(int osError) {
-    return std::generic_category().message(osError);
-}
 
 // The whole of fd, or the reason it could not be read.
 std::string readAll(int fd, std::string& text) {
@@ -32,7 +28,7 @@ std::string readAll(int fd, std::string& text) {
             continue;
         }
         if (got < 0) {
-            return systemReason(errno);
+            return std::string(systemErrorText(errno));
         }
         if (got == 0) {
             return {};
@@ -44,17 +40,17 @@ std::string readAll(int fd, std::string& text) {
 std::string readInput(const FitRequest& request, int inputFd, std::string& text) {
     if (request.file.empty() || request.file == "-") {
         if (std::string reason = readAll(inputFd, text); !reason.empty()) {
-            return "cannot read standard input: " + reason;
+            return fileFailure("read", "standard input", reason);
         }
         return {};
     }
     const int fd = openInputFile(request.file);
     if (fd < 0) {
-        return "cannot open " + request.file + ": " + systemReason(errno);
+        return fileFailure("open", request.file, errno);
     }
     std::string reason = readAll(fd, text);
     ::close(fd);
-    return reason.empty() ? reason : "cannot read " + request.file + ": " + reason;
+    return reason.empty() ? reason : fileFailure("read", request.file, reason);
 }
 
 // The options that do not go together, or an unknown value.
@@ -136,12 +132,11 @@ std::string writeFileWhole(const std::string& path, const std::string& bytes) {
     FileResult result = replacement.begin(path.c_str());
     if (result.ok()) {
         if (const int error = replacement.write(bytes); error != 0) {
-            return "cannot write " + path + ": " + std::string(fileErrorText(error));
+            return fileFailure("write", path, fileErrorText(error));
         }
         result = replacement.commit();
     }
-    return result.ok() ? std::string()
-                       : "cannot write " + path + ": " + std::string(fileErrorText(result.osError));
+    return result.ok() ? std::string() : fileFailure("write", path, fileErrorText(result.osError));
 }
 
 std::string formatted(const FitRequest& request, const analysis::FitResult& result,

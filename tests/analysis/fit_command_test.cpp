@@ -234,7 +234,7 @@ TEST(FitCommand, PlotReplacesItsFileWhole) {
     request.plot = (dir.path() / "missing" / "fit.svg").string();
     const FitRun run = fitWith(request);
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_NE(run.error.find("cannot write"), std::string::npos);
+    EXPECT_NE(run.error.find("Cannot write"), std::string::npos);
     EXPECT_EQ(run.out, "");
 }
 
