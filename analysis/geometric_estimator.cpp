@@ -6,27 +6,22 @@
 namespace vemol::analysis {
 
 ModelResult estimateGeometric(const FrequencyTable& table, const FitOptions& options) {
-    ModelResult result;
-    result.model = "geometric";
-    if (table.S() == table.R()) {
-        result.error = kNoRecaptures;
-        return result;
-    }
-    const auto S = static_cast<double>(table.S());
-    const auto R = static_cast<double>(table.R());
-    const double q = (S - R) / S;
-    const double p = R / S;
-    ParametricFit fit;
-    fit.N = R / q;
-    fit.variance = fit.N * p / (q * q);
-    fit.expectedAt = [=](std::size_t k) { return R * p * std::pow(q, static_cast<double>(k - 1)); };
-    // The full likelihood of N with p fitted for each N: p = N/(N + S).
-    fit.profileLogLikelihood = [=](double N) {
-        return std::lgamma(N + 1) - std::lgamma(N - R + 1) + N * std::log(N / (N + S)) +
-               S * std::log(S / (N + S));
-    };
-    reportParametric(result, fit, table, options);
-    return result;
+    return estimateFromTotals("geometric", table, options, [](double S, double R) {
+        const double q = (S - R) / S;
+        const double p = R / S;
+        ParametricFit fit;
+        fit.N = R / q;
+        fit.variance = fit.N * p / (q * q);
+        fit.expectedAt = [=](std::size_t k) {
+            return R * p * std::pow(q, static_cast<double>(k - 1));
+        };
+        // The full likelihood of N with p fitted for each N: p = N/(N + S).
+        fit.profileLogLikelihood = [=](double N) {
+            return std::lgamma(N + 1) - std::lgamma(N - R + 1) + N * std::log(N / (N + S)) +
+                   S * std::log(S / (N + S));
+        };
+        return fit;
+    });
 }
 
 }  // namespace vemol::analysis

@@ -28,4 +28,18 @@ void reportParametric(ModelResult& result, const ParametricFit& fit, const Frequ
     result.gof = goodnessOfFit(table, result.expected, fit.parameters, options.minExpected);
 }
 
+ModelResult estimateFromTotals(std::string_view model, const FrequencyTable& table,
+                               const FitOptions& options,
+                               const std::function<ParametricFit(double S, double R)>& fitOf) {
+    ModelResult result;
+    result.model = model;
+    if (table.S() == table.R()) {
+        result.error = kNoRecaptures;
+        return result;
+    }
+    reportParametric(result, fitOf(static_cast<double>(table.S()), static_cast<double>(table.R())),
+                     table, options);
+    return result;
+}
+
 }  // namespace vemol::analysis

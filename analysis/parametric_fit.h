@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "analysis/fit_options.h"
@@ -26,5 +27,11 @@ void reportParametric(ModelResult& result, const ParametricFit& fit, const Frequ
 // The message of a model that needs recaptures when every individual was caught once.
 inline constexpr const char* kNoRecaptures =
     "every individual was caught once (S = R): without recaptures the model has no finite N";
+
+// A model whose fit follows from S and R alone: without recaptures (S = R) it has no estimate;
+// otherwise `fitOf(S, R)` fits it and reportParametric reports the fit.
+ModelResult estimateFromTotals(std::string_view model, const FrequencyTable& table,
+                               const FitOptions& options,
+                               const std::function<ParametricFit(double S, double R)>& fitOf);
 
 }  // namespace vemol::analysis

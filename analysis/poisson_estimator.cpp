@@ -27,33 +27,26 @@ double lambdaForMean(double m) {
 }  // namespace
 
 ModelResult estimatePoisson(const FrequencyTable& table, const FitOptions& options) {
-    ModelResult result;
-    result.model = "poisson";
-    if (table.S() == table.R()) {
-        result.error = kNoRecaptures;
-        return result;
-    }
-    const auto S = static_cast<double>(table.S());
-    const auto R = static_cast<double>(table.R());
-    const double lambda = lambdaForMean(S / R);
-    const double seen = -std::expm1(-lambda);  // 1 - e^-lambda
-    // dN/dlambda = -R e^-lambda/seen^2, whose square over the information adds the delta term.
-    const double slope = R * std::exp(-lambda) / (seen * seen);
-    const double information = S / (lambda * lambda) - slope;
-    const double N = R / seen;
-    const boost::math::poisson_distribution<double> counts(lambda);
-    ParametricFit fit;
-    fit.N = N;
-    fit.variance = slope + slope * slope / information;
-    fit.expectedAt = [=](std::size_t k) {
-        return N * boost::math::pdf(counts, static_cast<double>(k));
-    };
-    // The full likelihood of N with lambda fitted for each N: lambda = S/N.
-    fit.profileLogLikelihood = [=](double N) {
-        return std::lgamma(N + 1) - std::lgamma(N - R + 1) - S * std::log(N);
-    };
-    reportParametric(result, fit, table, options);
-    return result;
+    return estimateFromTotals("poisson", table, options, [](double S, double R) {
+        const double lambda = lambdaForMean(S / R);
+        const double seen = -std::expm1(-lambda);  // 1 - e^-lambda
+        // dN/dlambda = -R e^-lambda/seen^2, whose square over the information adds the delta term.
+        const double slope = R * std::exp(-lambda) / (seen * seen);
+        const double information = S / (lambda * lambda) - slope;
+        const double N = R / seen;
+        const boost::math::poisson_distribution<double> counts(lambda);
+        ParametricFit fit;
+        fit.N = N;
+        fit.variance = slope + slope * slope / information;
+        fit.expectedAt = [=](std::size_t k) {
+            return N * boost::math::pdf(counts, static_cast<double>(k));
+        };
+        // The full likelihood of N with lambda fitted for each N: lambda = S/N.
+        fit.profileLogLikelihood = [=](double N) {
+            return std::lgamma(N + 1) - std::lgamma(N - R + 1) - S * std::log(N);
+        };
+        return fit;
+    });
 }
 
 }  // namespace vemol::analysis
