@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -427,6 +428,43 @@ private:
     int osError_;
     std::vector<std::size_t> blocks_;
 };
+
+// Two programs printing into one folder at once, and a reader beside them: every read finds one
+// whole report or the other, never a mixture or a cut one, and no temporary file stays.
+TEST(ReportFile, WritersAtOnceLeaveOneWholeReport) {
+    constexpr int kReportsEach = 150;
+    const TempDir dir;
+    const std::string path = dir.report().string();
+    const CaptureRecord records[] = {computed(k120And45), computed(kWide)};
+    const std::string whole[] = {fixture("report-120-45.txt"), fixture("report-wide.txt")};
+    ASSERT_TRUE(dir.write(records[0]).ok());
+
+    std::vector<pid_t> writers;
+    for (const CaptureRecord& record : records) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            bool ok = true;
+            for (int i = 0; i < kReportsEach; ++i) {
+                ok = writeReport(record, path.c_str()).ok() && ok;
+            }
+            ::_exit(ok ? 0 : 1);
+        }
+        writers.push_back(pid);
+    }
+    int mixed = 0;
+    for (int i = 0; i < 2 * kReportsEach; ++i) {
+        const std::string read = readFile(dir.report());
+        mixed += read == whole[0] || read == whole[1] ? 0 : 1;
+    }
+    for (const pid_t pid : writers) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(mixed, 0);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"vemolout.txt"});
+}
 
 TEST(ReportFile, ReachesTheReplacementInBlocksOf128Bytes) {
     const TempDir dir;
