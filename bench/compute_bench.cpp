@@ -1,5 +1,6 @@
 // The whole Compute path (two parseWholeNumber, the model, ten formatFixed) beside the
-// same work in host double with snprintf("%*.4f"), over a spread of (S, R) pairs, in one run.
+// same work in host double with snprintf("%*.4f"), over a spread of (S, R) pairs, and the sweep's
+// time per pair on one thread, in one run.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/sweep/sweep.h"
 #include "bench/timing_reporter.h"
 #include "core/compute.h"
 #include "core/field_limits.h"
@@ -63,22 +65,21 @@ constexpr std::array<std::size_t, 10> kWidths = {
 
 void vemolComputePath(benchmark::State& state) {
     const std::vector<EnteredPair>& table = pairs();
-    CaptureRecord record;
+    vemol::ModelValues values;
     DisplayBuffers shown{};
     std::size_t i = 0;
     for (auto _ : state) {
         const EnteredPair& pair = table[i++ % table.size()];
         const std::int16_t S = vemol::parseWholeNumber(pair.s).value;
         const std::int16_t R = vemol::parseWholeNumber(pair.r).value;
-        const ComputeFailure failure = vemol::computeModel(record, S, R);
+        const ComputeFailure failure = vemol::computeModel(values, S, R);
         for (std::size_t k = 0; k < 8; ++k) {
-            vemol::formatFixed(record.estimate[k], kWidths[k], vemol::kDisplayDecimals)
-                .copyTo(shown[k]);
+            vemol::formatFixedInto(shown[k], values.estimate[k], kWidths[k],
+                                   vemol::kDisplayDecimals);
         }
-        vemol::formatFixed(record.populationSize, kWidths[8], vemol::kDisplayDecimals)
-            .copyTo(shown[8]);
-        vemol::formatFixed(record.standardError, kWidths[9], vemol::kDisplayDecimals)
-            .copyTo(shown[9]);
+        vemol::formatFixedInto(shown[8], values.populationSize, kWidths[8],
+                               vemol::kDisplayDecimals);
+        vemol::formatFixedInto(shown[9], values.standardError, kWidths[9], vemol::kDisplayDecimals);
         benchmark::DoNotOptimize(failure);
         benchmark::DoNotOptimize(shown);
         benchmark::ClobberMemory();
@@ -128,9 +129,26 @@ void vemolComputeCommand(benchmark::State& state) {
     state.counters["pairs"] = static_cast<double>(table.size());
 }
 
+// The sweep on one thread, over S spread evenly across the whole range (pairs that fail early
+// included, as in the whole sweep): each iteration hashes every R of kSweepSamples values of S.
+constexpr int kSweepSamples = 16;
+constexpr double kPairsPerIteration = kSweepSamples * 65536.0;
+
+void sweepOneThread(benchmark::State& state) {
+    vemol::SweepCounts counts;
+    for (auto _ : state) {
+        for (int k = 0; k < kSweepSamples; ++k) {
+            const auto S = static_cast<std::int16_t>(vemol::kWholeNumberMin + 1 + k * 4096 + 1000);
+            benchmark::DoNotOptimize(vemol::hashOfS(S, counts));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kPairsPerIteration));
+}
+
 BENCHMARK(vemolComputePath);
 BENCHMARK(doubleComputePath);
 BENCHMARK(vemolComputeCommand);
+BENCHMARK(sweepOneThread)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Each Vemol figure as a ratio to the double baseline of this run.
 void printRatios(const vemol::bench::TimingReporter& reporter) {
@@ -143,6 +161,13 @@ void printRatios(const vemol::bench::TimingReporter& reporter) {
             std::printf("%s: %.1f ns per Compute, %.2fx the double baseline (%.1f ns)\n", name,
                         *seconds * 1e9, *seconds / *baseline, *baseline * 1e9);
         }
+    }
+    if (const std::optional<double> seconds = reporter.seconds("sweepOneThread")) {
+        const double perPair = *seconds / kPairsPerIteration;
+        std::printf(
+            "sweepOneThread: %.1f ns per pair on one thread; all 2^32 pairs would take %.0f s "
+            "on one thread, %.0f s on 15\n",
+            perPair * 1e9, perPair * 4294967296.0, perPair * 4294967296.0 / 15);
     }
 }
 

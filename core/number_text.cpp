@@ -326,11 +326,12 @@ void writeBlanks(std::size_t count, std::span<char> out) {
     }
 }
 
-// The text of the retained digits into out, which has room for it: the sign even when every
-// digit shown is 0, the integer part, the decimals. Position k of the digit string (digit k,
-// counting from 1) stands at positions[kZerosBefore + k - 1], with zeros before the twelve digits
-// and after them as far as any text and one run reach.
-char* writeBody(const ShownDigits& number, bool negative, int decimals, std::span<char> out) {
+// The body from the digit string with its zeros, for any value: the sign even when every digit
+// shown is 0, the integer part, the decimals. Position k of the digit string (digit k, counting
+// from 1) stands at positions[kZerosBefore + k - 1], with zeros before the twelve digits and
+// after them as far as any text and one run reach.
+char* writeBodyFromPositions(const ShownDigits& number, bool negative, int decimals,
+                             std::span<char> out) {
     std::array<char, kZerosBefore + NumberText::kMaxBody + kRun> positions;
     positions.fill('0');
     writeTwelveDigits(number.digits, positions.data() + kZerosBefore);
@@ -351,6 +352,60 @@ char* writeBody(const ShownDigits& number, bool negative, int decimals, std::spa
         end = copyRun(position + number.exponent + 2, static_cast<std::size_t>(decimals), rest());
     }
     return end;
+}
+
+// The eight decimal digits of a value below 10^8 as eight characters in one word, the first digit
+// in its lowest byte: four pairs from the table, none waiting for another.
+std::uint64_t eightDigits(std::uint32_t value) {
+    const auto pair = [](std::uint32_t twoDigits) {
+        std::uint16_t characters = 0;
+        std::memcpy(&characters, &kDigitPairs[2 * twoDigits], sizeof characters);
+        return std::uint64_t{characters};
+    };
+    const std::uint32_t high = value / 10'000;
+    const std::uint32_t low = value % 10'000;
+    return pair(high / 100) | pair(high % 100) << 16 | pair(low / 100) << 32 |
+           pair(low % 100) << 48;
+}
+
+// The last `count` (1 to 8) digits of value at out, as one store of eight characters: the ones
+// after them are written again by what follows.
+void writeLastDigits(std::uint32_t value, int count, char* out) {
+    const std::uint64_t digits = eightDigits(value) >> (8 * (8 - count));
+    std::memcpy(out, &digits, sizeof digits);  // the first digit goes first: little-endian
+}
+
+// The same body as one number, `shown` (the value shown times 10^decimals), where every place it
+// shows lies among the twelve digits, neither part has more than eight digits and out has room for
+// eight characters more (all but the largest values and counts of decimals).
+char* writeBody(const ShownDigits& number, bool negative, int decimals, std::span<char> out) {
+    constexpr int kWordDigits = 8;
+    const int lastPlace = number.exponent + 1 + decimals;
+    const int integerDigits = number.exponent < 0 ? 1 : number.exponent + 1;
+    const std::size_t length = bodyLength(number, negative, decimals);
+    if (std::endian::native != std::endian::little || lastPlace > kDigitsCut ||
+        integerDigits > kWordDigits || decimals > kWordDigits ||
+        out.size() < length + kWordDigits) {
+        return writeBodyFromPositions(number, negative, decimals, out);
+    }
+    // Past the last place shown the digits are 0, or all of them are.
+    const int placesAfter = std::min(kDigitsCut - lastPlace, kDigitsCut);
+    const std::uint64_t shown =
+        placesAfter == 0 ? number.digits : divideByPowerOfTen(number.digits, placesAfter);
+    const std::uint64_t integer = decimals > 0 ? divideByPowerOfTen(shown, decimals) : shown;
+    char* const integerStart = out.data() + int{negative};
+    if (negative) {
+        out[0] = '-';
+    }
+    writeLastDigits(static_cast<std::uint32_t>(integer), integerDigits, integerStart);
+    if (decimals > 0) {
+        const std::uint64_t fraction =
+            shown - integer * kPowersOfTenInt[static_cast<std::size_t>(decimals)];
+        integerStart[integerDigits] = '.';
+        writeLastDigits(static_cast<std::uint32_t>(fraction), decimals,
+                        integerStart + integerDigits + 1);
+    }
+    return out.data() + length;
 }
 
 }  // namespace
@@ -383,11 +438,8 @@ ShownDigits shownDigits(Real value, int decimals) {
 }
 
 NumberText formatFixed(Real value, std::size_t width, int decimals) {
-    decimals = std::clamp(decimals, 0, kMaxDecimals);
-    const ShownDigits number = shownDigits(value, decimals);
     NumberText text;
-    char* end = writeBody(number, value.isNegative(), decimals, text.body_);
-    text.bodyLength_ = static_cast<std::uint8_t>(end - text.body_);
+    text.bodyLength_ = static_cast<std::uint8_t>(formatFixedInto(text.body_, value, 0, decimals));
     // Blanks in front up to the width; a longer text stays whole.
     text.leadingBlanks_ = width > text.bodyLength_ ? width - text.bodyLength_ : 0;
     return text;
