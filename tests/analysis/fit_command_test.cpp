@@ -148,42 +148,44 @@ TEST_P(FitBadInput, IsRefusedWithRowAndReason) {
 INSTANTIATE_TEST_SUITE_P(FitCommand, FitBadInput, testing::ValuesIn(kBadInputs),
                          testing::PrintToStringParamName());
 
+struct UsageError {
+    void (*change)(FitRequest& request);  // from the defaults
+    std::string_view reason;
+};
+
+const UsageError kUsageErrors[] = {
+    {[](FitRequest& r) { r.s = "120"; }, "--s and --r go together"},
+    {[](FitRequest& r) {
+         r.frequencies = "1,2";
+         r.s = "120";
+         r.r = "45";
+     },
+     "--s and --r stand alone"},
+    {[](FitRequest& r) {
+         r.s = "3";
+         r.r = "5";
+     },
+     "S must be at least R"},
+    {[](FitRequest& r) {
+         r.s = "12x";
+         r.r = "5";
+     },
+     "--s: S \"12x\" is not a whole number"},
+    {[](FitRequest& r) { r.format = "xml"; }, "--format must be text, csv or json"},
+    {[](FitRequest& r) { r.level = 1.5; }, "--level must lie between 0 and 1"},
+    {[](FitRequest& r) { r.id = "tag"; }, "--id names the individual's column of --input captures"},
+    {[](FitRequest& r) { r.frequencies = "1,,2"; }, "--frequencies: f2 is empty"},
+    {[](FitRequest& r) { r.minExpected = 0; }, "--min-expected must be above 0"},
+};
+
 TEST(FitCommand, UsageErrorsNameTheOption) {
-    const auto refused = [](FitRequest request, std::string_view reason) {
-        const FitRun run = fitWith(std::move(request));
-        EXPECT_EQ(run.exitCode, 2);
-        EXPECT_NE(run.error.find(reason), std::string::npos) << run.error;
-    };
-    FitRequest onlyS;
-    onlyS.s = "120";
-    refused(onlyS, "--s and --r go together");
-    FitRequest mixed = onlyS;
-    mixed.r = "45";
-    mixed.frequencies = "1,2";
-    refused(mixed, "--s and --r stand alone");
-    FitRequest sBelowR;
-    sBelowR.s = "3";
-    sBelowR.r = "5";
-    refused(sBelowR, "S must be at least R");
-    FitRequest badS;
-    badS.s = "12x";
-    badS.r = "5";
-    refused(badS, "--s: S \"12x\" is not a whole number");
-    FitRequest format;
-    format.format = "xml";
-    refused(format, "--format must be text, csv or json");
-    FitRequest level;
-    level.level = 1.5;
-    refused(level, "--level must lie between 0 and 1");
-    FitRequest id;
-    id.id = "tag";
-    refused(id, "--id names the individual's column of --input captures");
-    FitRequest list;
-    list.frequencies = "1,,2";
-    refused(list, "--frequencies: f2 is empty");
-    FitRequest minExpected;
-    minExpected.minExpected = 0;
-    refused(minExpected, "--min-expected must be above 0");
+    for (const UsageError& usage : kUsageErrors) {
+        FitRequest request;
+        usage.change(request);
+        const FitRun run = fitWith(request);
+        EXPECT_EQ(run.exitCode, 2) << usage.reason;
+        EXPECT_NE(run.error.find(usage.reason), std::string::npos) << run.error;
+    }
 }
 
 TEST(FitCommand, TextSaysWhatHasNoEstimateAndNoDegreesOfFreedom) {
