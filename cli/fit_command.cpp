@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "analysis/fit_text.h"
 #include "analysis/json_writer.h"
 #include "analysis/svg_plot.h"
 #include "cli/fit_format.h"
@@ -147,7 +148,7 @@ std::string formatted(const FitRequest& request, const analysis::FitResult& resu
     if (request.format == "csv") {
         return formatCsv(result);
     }
-    return formatText(result, name, request.minExpected);
+    return analysis::formatText(result, name, request.minExpected);
 }
 
 }  // namespace

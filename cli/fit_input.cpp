@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "analysis/count_text.h"
 #include "cli/csv_reader.h"
 
 namespace vemol::cli {
@@ -27,44 +28,10 @@ constexpr std::string_view kCsvProblems[] = {
     "a quoted field is not closed before the end of the input",
 };
 
-std::string_view trimmed(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-// Decimal digits only, blanks around them allowed, at most 2^53.
-std::optional<std::uint64_t> wholeNumber(std::string_view text) {
-    text = trimmed(text);
-    std::uint64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-        value > kLargestCount) {
-        return std::nullopt;
-    }
-    return value;
-}
+using analysis::trimmedBlanks;
 
 std::string quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
-}
-
-// "x is not a whole number" or, for digits beyond 2^53, that it is too large.
-std::string notWhole(std::string_view what, std::string_view text) {
-    const std::string_view digits = trimmed(text);
-    if (!digits.empty() &&
-        std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return std::string(what) + " " + quoted(text) + " is beyond 2^53, too large to count";
-    }
-    if (digits.empty()) {
-        return std::string(what) + " is empty";
-    }
-    return std::string(what) + " " + quoted(text) + " is not a whole number of 0 or more";
 }
 
 ReadSample sampleOf(std::vector<std::uint64_t> frequencies) {
@@ -105,7 +72,7 @@ std::string readRows(std::string_view csv, const std::function<bool(const CsvRec
 
 // The header rule of frequencies and counts: its first field is no whole number.
 bool firstFieldIsNoNumber(const CsvRecord& record) {
-    return !wholeNumber(record.fields[0]);
+    return !analysis::wholeCount(record.fields[0]);
 }
 
 std::string countClass(std::vector<std::uint64_t>& frequencies, std::uint64_t k,
@@ -138,9 +105,9 @@ ReadSample readFrequencyRows(std::string_view csv) {
             if (fields.size() != 2) {
                 return "a row holds k,f_k (two fields), this one " + std::to_string(fields.size());
             }
-            const auto k = wholeNumber(fields[0]);
+            const auto k = analysis::wholeCount(fields[0]);
             if (!k) {
-                return notWhole("k", fields[0]);
+                return analysis::notWholeCount("k", fields[0]);
             }
             if (*k == 0) {
                 return "k = 0: k counts the times an individual was caught, from 1";
@@ -149,9 +116,9 @@ ReadSample readFrequencyRows(std::string_view csv) {
                 return "k = " + std::to_string(*k) + " stands in an earlier row too";
             }
             seen[*k] = true;
-            const auto fk = wholeNumber(fields[1]);
+            const auto fk = analysis::wholeCount(fields[1]);
             if (!fk) {
-                return notWhole("f_k", fields[1]);
+                return analysis::notWholeCount("f_k", fields[1]);
             }
             return countClass(frequencies, *k, *fk);
         });
@@ -166,9 +133,9 @@ ReadSample readCountRows(std::string_view csv) {
     const std::string error =
         readRows(csv, firstFieldIsNoNumber, skipHeader,
                  [&](std::span<const std::string_view> fields) -> std::string {
-                     const auto k = wholeNumber(fields[0]);
+                     const auto k = analysis::wholeCount(fields[0]);
                      if (!k) {
-                         return notWhole("the number of captures", fields[0]);
+                         return analysis::notWholeCount("the number of captures", fields[0]);
                      }
                      if (*k == 0) {
                          return "an individual caught 0 times is not in the sample";
@@ -189,7 +156,7 @@ struct IdColumn {
 
 std::string findInHeader(IdColumn& column, std::span<const std::string_view> fields) {
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (trimmed(fields[i]) == column.name) {
+        if (trimmedBlanks(fields[i]) == column.name) {
             column.index = i;
             return {};
         }
@@ -203,13 +170,13 @@ std::string findInHeader(IdColumn& column, std::span<const std::string_view> fie
 
 ReadSample readCaptureRows(std::string_view csv, std::string_view idText) {
     IdColumn column;
-    if (const auto number = wholeNumber(idText); number) {
+    if (const auto number = analysis::wholeCount(idText); number) {
         if (*number == 0) {
             return {{}, "--id: columns are numbered from 1"};
         }
         column.index = *number - 1;
     } else {
-        column.name = trimmed(idText);
+        column.name = trimmedBlanks(idText);
     }
     std::map<std::string, std::uint64_t, std::less<>> captures;
     const std::string error = readRows(
@@ -220,7 +187,7 @@ ReadSample readCaptureRows(std::string_view csv, std::string_view idText) {
             if (index >= fields.size()) {
                 return "the row has no column " + std::to_string(index + 1);
             }
-            const std::string_view id = trimmed(fields[index]);
+            const std::string_view id = trimmedBlanks(fields[index]);
             if (id.empty()) {
                 return "the individual's id (column " + std::to_string(index + 1) + ") is empty";
             }
@@ -247,9 +214,11 @@ ReadSample readFrequencyList(std::string_view list) {
     for (std::size_t start = 0; start <= list.size(); ++item) {
         const std::size_t comma = std::min(list.find(',', start), list.size());
         const std::string_view text = list.substr(start, comma - start);
-        const auto value = wholeNumber(text);
+        const auto value = analysis::wholeCount(text);
         if (!value) {
-            return {{}, "--frequencies: " + notWhole("f" + std::to_string(item + 1), text)};
+            return {
+                {},
+                "--frequencies: " + analysis::notWholeCount("f" + std::to_string(item + 1), text)};
         }
         frequencies.push_back(*value);
         start = comma + 1;
@@ -277,13 +246,13 @@ ReadSample readSample(std::string_view csv, FitInputKind kind, std::string_view 
 }
 
 ReadSample readTotals(std::string_view S, std::string_view R) {
-    const auto s = wholeNumber(S);
+    const auto s = analysis::wholeCount(S);
     if (!s) {
-        return {{}, "--s: " + notWhole("S", S)};
+        return {{}, "--s: " + analysis::notWholeCount("S", S)};
     }
-    const auto r = wholeNumber(R);
+    const auto r = analysis::wholeCount(R);
     if (!r) {
-        return {{}, "--r: " + notWhole("R", R)};
+        return {{}, "--r: " + analysis::notWholeCount("R", R)};
     }
     if (std::string problem = analysis::totalsProblem(*s, *r); !problem.empty()) {
         return {{}, problem};
