@@ -3,6 +3,9 @@
 #include "app/start_failure.h"
 #include "framework/window_system.h"
 #include "ui/estimator_application.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web/fit_panel_page.h"
+#endif
 
 int main(int argc, char* argv[]) {
     const vemol::WindowSystem windowSystem(argc, argv);
@@ -11,5 +14,8 @@ int main(int argc, char* argv[]) {
         return vemol::showStartFailure(failure);
     }
     vemol::EstimatorApplication application;
+#ifdef __EMSCRIPTEN__
+    vemol::web::addFitPanel();
+#endif
     return application.run();
 }

@@ -121,3 +121,8 @@ export class ProgramPage {
         return this.page.close();
     }
 }
+
+// vemol-cli fit with the arguments: its standard output.
+export function fit(args) {
+    return execFileSync(cliPath, ['fit', ...args], { encoding: 'utf8' });
+}
