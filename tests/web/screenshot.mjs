@@ -1,5 +1,6 @@
 // Writes the screenshot of the page for the README: the window after Compute for S = 120 and
-// R = 45, and beside it the report that "Print into file" made.
+// R = 45, beside it the report that "Print into file" made, and under it the panel "Model fit"
+// for the observed counts typed.
 // Usage: node tests/web/screenshot.mjs OUTPUT.png
 import { writeFileSync } from 'node:fs';
 
@@ -9,7 +10,7 @@ import { COMPUTE, htmlUrl, OBSERVED, PRINT, ProgramPage, R, S } from './program.
 
 const browser = await Browser.launch();
 try {
-    const page = await Page.open(browser, { width: 1110, height: 480 });
+    const page = await Page.open(browser, { width: 1400, height: 1420 });
     await page.goto(htmlUrl);
     const program = new ProgramPage(page);
     await program.typeInto(S, '120');
