@@ -121,17 +121,22 @@ TEST_F(Commands, ComputeWithEveryFieldEmptyShowsZerosWhole) {
     EXPECT_TRUE(answerer.seen().empty());
 }
 
-struct ComputeCase {
+// S and R as typed, and what Compute then gives.
+template <class Outcome>
+struct Entry {
     const char* name;
     const char* s;
     const char* r;
-    Results results;
+    Outcome expected;
 };
 
 // The case's name, for GoogleTest's output and the test names.
-void PrintTo(const ComputeCase& c, std::ostream* out) {
-    *out << c.name;
+template <class Outcome>
+void PrintTo(const Entry<Outcome>& entry, std::ostream* out) {
+    *out << entry.name;
 }
+
+using ComputeCase = Entry<Results>;
 
 class ComputeShows : public Commands, public testing::WithParamInterface<ComputeCase> {};
 
@@ -140,7 +145,7 @@ TEST_P(ComputeShows, TheResultsOfTheModel) {
     enter(kS, GetParam().s);
     enter(kR, GetParam().r);
     click(kComputeButton);
-    expectResults(GetParam().results);
+    expectResults(GetParam().expected);
     EXPECT_TRUE(answerer.seen().empty());
 }
 
@@ -162,17 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, ComputeShows,
                                          ComputeCase{"sample", "120", "45", kSampleResults}),
                          testing::PrintToStringParamName());
 
-struct RefusedCase {
-    const char* name;
-    const char* s;
-    const char* r;
-    ComputeFailure failure;
-};
-
-// The case's name, for GoogleTest's output and the test names.
-void PrintTo(const RefusedCase& c, std::ostream* out) {
-    *out << c.name;
-}
+using RefusedCase = Entry<ComputeFailure>;
 
 class RefusedCompute : public Commands, public testing::WithParamInterface<RefusedCase> {};
 
@@ -191,7 +186,7 @@ TEST_P(RefusedCompute, LeavesRecordAndFieldsAsTheyWereAndSaysWhy) {
     EXPECT_EQ(box.title, "Vemol for Windows 1.0");
     EXPECT_EQ(box.icon, QMessageBox::Warning);
     EXPECT_EQ(box.buttons, QMessageBox::Ok);
-    EXPECT_EQ(box.text, QString::fromLatin1(failureMessage(GetParam().failure)));
+    EXPECT_EQ(box.text, QString::fromLatin1(failureMessage(GetParam().expected)));
     EXPECT_EQ(captureRecord(), before);
     EXPECT_EQ(everyFieldText(), fieldsBefore);
 
