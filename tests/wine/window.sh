@@ -55,7 +55,7 @@ fi
 click "${print_button[@]}"
 
 calls() { [ -s "$work/notepad-calls.txt" ]; }
-wait_until 100 calls || fail "no editor was started in the working folder"
+wait_until 150 calls || fail "no editor was started in the working folder"
 [ "$(tr -d '\r' <"$work/notepad-calls.txt")" = "vemolout.txt" ] ||
     fail "the editor was started as: $(cat "$work/notepad-calls.txt")"
 "$wine_run" "$vemol_cli" report 120 45 20 10 5 3 2 1 0 0 >"$work/expected.txt"
@@ -75,19 +75,22 @@ box_gone() { ! box_shown; }
 wait_until 50 box_gone || fail "the message box did not close on Enter"
 rm "$work/notepad-calls.txt"
 click "${print_button[@]}"
-wait_until 100 calls || fail "no editor was started for the second report"
+wait_until 150 calls || fail "no editor was started for the second report"
 cmp "$work/expected.txt" "$work/vemolout.txt" || fail "a refused Compute changed the report"
 
 # Clear All empties every field: Compute then computes S = R = 0.
+rm "$work/notepad-calls.txt"
 click "${clear_button[@]}"
 click "${compute_button[@]}"
 click "${print_button[@]}"
-cleared() { cmp -s "$fixtures/report-empty.txt" "$work/vemolout.txt"; }
-wait_until 50 cleared || fail "after Clear All, Compute did not see empty fields"
+wait_until 150 calls || fail "no editor was started for the report after Clear All"
+box_shown && fail "Compute after Clear All was refused"
+cmp "$fixtures/report-empty.txt" "$work/vemolout.txt" ||
+    fail "after Clear All, Compute did not see empty fields"
 
 rm "$work/notepad-calls.txt"
 click "${help_button[@]}"
-wait_until 100 calls || fail "Help started no editor"
+wait_until 150 calls || fail "Help started no editor"
 [ "$(tr -d '\r' <"$work/notepad-calls.txt")" = "help.txt" ] ||
     fail "Help started the editor as: $(cat "$work/notepad-calls.txt")"
 

@@ -13,45 +13,13 @@
 #include "framework/label.h"
 #include "framework/push_button.h"
 #include "tests/framework/qt/test_window.h"
+#include "tests/framework/recording_window.h"
 
 namespace vemol {
 namespace {
 
-struct Delivered {
-    ControlId id;
-    Notification code;
-    bool operator==(const Delivered&) const = default;
-};
-
-// Binds buttons 1 and 2; button 3 and the field 4 have no entry.
-class RecordingWindow : public CommandWindow<RecordingWindow> {
-public:
-    RecordingWindow() : CommandWindow("recording") {
-        add<PushButton>(ControlId{1}, "one", Rect{10, 10, 60, 24});
-        add<PushButton>(ControlId{2}, "two", Rect{80, 10, 60, 24});
-        add<PushButton>(ControlId{3}, "three", Rect{150, 10, 60, 24});
-        field = &add<EditField>(ControlId{4}, Rect{10, 50, 100, 22}, 9);
-    }
-
-    void onOne(CommandMessage& message) { handled.push_back({message.id, message.code}); }
-    void onTwo(CommandMessage& message) { handled.push_back({message.id, message.code}); }
-
-    static const std::array<CommandEntry<RecordingWindow>, 2> commandTable;
-
-    std::vector<Delivered> handled;
-    std::vector<Delivered> unbound;
-    EditField* field = nullptr;
-
-protected:
-    void defaultProcessing(CommandMessage& message) override {
-        unbound.push_back({message.id, message.code});
-    }
-};
-
-const std::array<CommandEntry<RecordingWindow>, 2> RecordingWindow::commandTable = {{
-    {1, &RecordingWindow::onOne},
-    {2, &RecordingWindow::onTwo},
-}};
+using test::Delivered;
+using test::RecordingWindow;
 
 QPushButton* button(const Window& window, ControlId id) {
     for (QPushButton* b : qtWidget(window)->findChildren<QPushButton*>()) {
