@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdlib>
 
 #include "app/start_failure.h"
@@ -8,6 +9,11 @@
 #endif
 
 int main(int argc, char* argv[]) {
+#ifdef SIGXFSZ
+    // Past a file size limit the report's write then fails with EFBIG and is told in a message,
+    // instead of the signal ending the program with a temporary file left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     const vemol::WindowSystem windowSystem(argc, argv);
     if (const char* failure = std::getenv(vemol::kStartFailureVariable);
         failure != nullptr && *failure != '\0') {
