@@ -60,17 +60,19 @@ constexpr std::array<std::uint16_t, 256> kRootStarts = [] {
     return starts;
 }();
 
-// floor(sqrt(n)) for n in [2^80, 2^82). Newton's method from above falls to the integer root and
-// stops there; from the table's start that takes four steps.
+// floor(sqrt(n)) for n in [2^80, 2^82). Newton's method from above falls to the integer root,
+// and the first step whose result squared is no more than n has reached it. The first step
+// divides by the table's start, whose low 29 bits are 0, in 64 bits:
+// floor(n / (s 2^29)) = floor(floor(n / 2^29) / s).
 std::uint64_t integerSquareRoot(u128 n) {
-    std::uint64_t root = std::uint64_t{kRootStarts[static_cast<std::size_t>(n >> 74)]} << 29;
-    for (;;) {
-        const std::uint64_t next = (root + static_cast<std::uint64_t>(n / root)) >> 1;
-        if (next >= root) {
-            return root;
-        }
-        root = next;
+    constexpr int kStartShift = 29;
+    const std::uint64_t start = kRootStarts[static_cast<std::size_t>(n >> 74)];
+    std::uint64_t root =
+        ((start << kStartShift) + static_cast<std::uint64_t>(n >> kStartShift) / start) >> 1;
+    while (u128{root} * root > n) {
+        root = (root + static_cast<std::uint64_t>(n / root)) >> 1;
     }
+    return root;
 }
 
 // Both divisions: the zero cases, then a 41-bit truncated quotient of the significands (the 40
@@ -192,17 +194,18 @@ Divisor::Divisor(Real value) : value_(value) {
 }
 
 // a x 2^80/b less a x m is below a < 2^40, so shifted down by 39 or 40 places the estimate is at
-// most two units low; the remainder tells how many.
+// most two units low; the remainder tells how many. Being below three divisors, the remainder is
+// exact in 64 bits, where both of its terms wrap alike.
 RealResult divide(Real a, const Divisor& b) {
     const std::uint64_t divisor = b.value().significand();
     return divideSignificands(a, b.value(), [&](int shift) {
         std::uint64_t quotient =
             static_cast<std::uint64_t>((u128{a.significand()} * b.reciprocal_) >> (80 - shift));
-        u128 remainder = (u128{a.significand()} << shift) - u128{quotient} * divisor;
+        std::uint64_t remainder = (a.significand() << shift) - quotient * divisor;
         for (int correction = 0; correction < 2; ++correction) {
             // Without a branch: whether a correction is due is as good as random.
             const std::uint64_t due = remainder >= divisor ? 1 : 0;
-            remainder -= u128{divisor & (0 - due)};
+            remainder -= divisor & (0 - due);
             quotient += due;
         }
         return quotient;
