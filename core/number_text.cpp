@@ -354,25 +354,31 @@ char* writeBodyFromPositions(const ShownDigits& number, bool negative, int decim
     return end;
 }
 
-// The eight decimal digits of a value below 10^8 as eight characters in one word, the first digit
-// in its lowest byte: four pairs from the table, none waiting for another.
-std::uint64_t eightDigits(std::uint32_t value) {
-    const auto pair = [](std::uint32_t twoDigits) {
-        std::uint16_t characters = 0;
-        std::memcpy(&characters, &kDigitPairs[2 * twoDigits], sizeof characters);
-        return std::uint64_t{characters};
-    };
-    const std::uint32_t high = value / 10'000;
-    const std::uint32_t low = value % 10'000;
-    return pair(high / 100) | pair(high % 100) << 16 | pair(low / 100) << 32 |
-           pair(low % 100) << 48;
+// Two decimal digits of a value below 100 as two characters, the first in the lower byte.
+std::uint32_t twoDigits(std::uint32_t value) {
+    std::uint16_t characters = 0;
+    std::memcpy(&characters, &kDigitPairs[2 * value], sizeof characters);
+    return characters;
 }
 
-// The last `count` (1 to 8) digits of value at out, as one store of eight characters: the ones
-// after them are written again by what follows.
+// The last `count` (1 to 8) digits of value, below 10^count, at out, as one store of four or eight
+// characters (the first digit goes first: little-endian). Those after the digits are written
+// again by what follows. The digit pairs come from the table, none waiting for another.
 void writeLastDigits(std::uint32_t value, int count, char* out) {
-    const std::uint64_t digits = eightDigits(value) >> (8 * (8 - count));
-    std::memcpy(out, &digits, sizeof digits);  // the first digit goes first: little-endian
+    constexpr int kFour = 4;
+    if (count <= kFour) {
+        const std::uint32_t digits =
+            (twoDigits(value / 100) | twoDigits(value % 100) << 16) >> (8 * (kFour - count));
+        std::memcpy(out, &digits, sizeof digits);
+        return;
+    }
+    const std::uint32_t high = value / 10'000;
+    const std::uint32_t low = value % 10'000;
+    const std::uint64_t digits =
+        (std::uint64_t{twoDigits(high / 100)} | std::uint64_t{twoDigits(high % 100)} << 16 |
+         std::uint64_t{twoDigits(low / 100)} << 32 | std::uint64_t{twoDigits(low % 100)} << 48) >>
+        (8 * (2 * kFour - count));
+    std::memcpy(out, &digits, sizeof digits);
 }
 
 // The same body as one number, `shown` (the value shown times 10^decimals), where every place it
