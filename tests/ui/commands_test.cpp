@@ -8,8 +8,7 @@
 #include <QTemporaryDir>
 #include <array>
 #include <cerrno>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "core/failure.h"
 #include "tests/framework/qt/message_box_watch.h"
 #include "tests/framework/qt/test_window.h"
+#include "tests/support/files.h"
 #include "tests/ui/opener_stand_in.h"
 #include "tests/ui/window_access.h"
 #include "ui/capture_record_instance.h"
@@ -32,13 +32,8 @@ constexpr ControlId kSE = 131;
 constexpr std::array<ControlId, 8> kObserved = {122, 123, 124, 125, 132, 133, 134, 135};
 constexpr std::array<ControlId, 8> kEstimate = {126, 127, 128, 129, 136, 137, 138, 139};
 
-std::string readBytes(const QString& path) {
-    std::ifstream in(path.toStdString(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 std::string fixture(const char* name) {
-    return readBytes(QString(VEMOL_CORE_FIXTURES_DIR "/") + name);
+    return test_support::readFile(std::filesystem::path(VEMOL_CORE_FIXTURES_DIR) / name);
 }
 
 // The results as the window shows them: right-aligned in 10 and 15 characters.
@@ -88,7 +83,8 @@ protected:
     }
 
     std::string report() const {
-        return readBytes(QDir(workDirectory.path()).filePath("vemolout.txt"));
+        return test_support::readFile(
+            QDir(workDirectory.path()).filePath("vemolout.txt").toStdString());
     }
     QString workPath() const { return QDir(workDirectory.path()).canonicalPath(); }
 
