@@ -15,6 +15,7 @@
 #include <string>
 
 #include "tests/framework/qt/test_window.h"
+#include "tests/ui/expected_layout.h"
 #include "tests/ui/window_access.h"
 #include "ui/capture_record_instance.h"
 #include "ui/main_window.h"
@@ -22,61 +23,9 @@
 namespace vemol {
 namespace {
 
-enum class Kind { button, label, field, frame };
-
-struct Expected {
-    Kind kind;
-    ControlId id;
-    const char* text;  // UTF-8
-    int x, y, width, height;
-    int limit;
-};
-
-// clang-format off
-constexpr std::array<Expected, 41> kLayout = {{
-    {Kind::button, 101, "Compute",         340,  90, 100,  24, 0},
-    {Kind::button, 102, "Print into file", 340, 120, 100,  24, 0},
-    {Kind::button, 170, "Clear All",       340, 150, 100,  24, 0},
-    {Kind::button, 171, "Close",           340, 230, 100,  24, 0},
-    {Kind::button, 172, "Help",            340, 180, 100,  24, 0},
-    {Kind::label,  103, "Vemol for Windows 1.0 \u00A9 the Vemol authors", 20, 5, 420, 22, 0},
-    {Kind::label,  104, "S =",              70,  35,  20,  22, 0},
-    {Kind::label,  105, "R =",             170,  35,  20,  22, 0},
-    {Kind::label,  106, "1 x",              60,  90,  40,  22, 0},
-    {Kind::label,  107, "2 x",              60, 115,  40,  22, 0},
-    {Kind::label,  108, "3 x",              60, 140,  40,  22, 0},
-    {Kind::label,  109, "4 x",              60, 165,  40,  22, 0},
-    {Kind::label,  113, "5 x",              60, 190,  40,  22, 0},
-    {Kind::label,  114, "6 x",              60, 215,  40,  22, 0},
-    {Kind::label,  115, "7 x",              60, 240,  40,  22, 0},
-    {Kind::label,  116, "8 x",              60, 265,  40,  22, 0},
-    {Kind::label,  110, "Captured",         20,  65, 100,  22, 0},
-    {Kind::label,  111, "N =",              60, 300,  40,  22, 0},
-    {Kind::label,  112, "SE =",             58, 325,  40,  22, 0},
-    {Kind::field,  120, "",                100,  35,  60,  22, 9},
-    {Kind::field,  121, "",                200,  35,  60,  22, 9},
-    {Kind::field,  122, "",                100,  90,  60,  22, 9},
-    {Kind::field,  123, "",                100, 115,  60,  22, 9},
-    {Kind::field,  124, "",                100, 140,  60,  22, 9},
-    {Kind::field,  125, "",                100, 165,  60,  22, 9},
-    {Kind::field,  132, "",                100, 190,  60,  22, 9},
-    {Kind::field,  133, "",                100, 215,  60,  22, 9},
-    {Kind::field,  134, "",                100, 240,  60,  22, 9},
-    {Kind::field,  135, "",                100, 265,  60,  22, 9},
-    {Kind::field,  126, "",                190,  90, 135,  22, 9},
-    {Kind::field,  127, "",                190, 115, 135,  22, 9},
-    {Kind::field,  128, "",                190, 140, 135,  22, 9},
-    {Kind::field,  129, "",                190, 165, 135,  22, 9},
-    {Kind::field,  136, "",                190, 190, 135,  22, 9},
-    {Kind::field,  137, "",                190, 215, 135,  22, 9},
-    {Kind::field,  138, "",                190, 240, 135,  22, 9},
-    {Kind::field,  139, "",                190, 265, 135,  22, 9},
-    {Kind::field,  130, "",                 90, 300, 140,  22, 19},
-    {Kind::field,  131, "",                 90, 325, 140,  22, 19},
-    {Kind::frame,  150, "Observed",         90,  70,  80, 225, 0},
-    {Kind::frame,  151, "Estimated",       180,  70, 155, 225, 0},
-}};
-// clang-format on
+using test::Expected;
+using test::kLayout;
+using Kind = test::ControlKind;
 
 // The text a control shows, whatever its kind.
 QString shownText(QWidget& widget) {

@@ -140,6 +140,38 @@ TEST_F(Win32Window, FocusChangesOfAFieldAreNotified) {
     EXPECT_EQ(window.unbound, focus);
 }
 
+// Delivered as the message loop delivers a key press to the control that has the focus.
+void press(HWND control, WPARAM key, wchar_t character) {
+    SendMessageW(control, WM_KEYDOWN, key, 0);
+    if (character != 0) {
+        SendMessageW(control, WM_CHAR, character, 0);
+    }
+    SendMessageW(control, WM_KEYUP, key, 0);
+}
+
+TEST_F(Win32Window, NoKeyMovesTheFocusOrPressesAButtonButSpacePressesTheFocusedOne) {
+    window.show();
+    SetFocus(child(4));
+    press(child(4), VK_TAB, L'\t');
+    press(child(4), VK_RETURN, L'\r');
+    EXPECT_EQ(GetFocus(), child(4));
+    EXPECT_EQ(text(4), L"");
+    SetFocus(child(1));
+    press(child(1), VK_RETURN, L'\r');
+    press(child(1), VK_TAB, L'\t');
+    EXPECT_EQ(GetFocus(), child(1));
+    EXPECT_TRUE(window.handled.empty());
+    press(child(1), VK_SPACE, L' ');
+    EXPECT_EQ(window.handled, (std::vector<Delivered>{{1, Notification::clicked}}));
+}
+
+TEST_F(Win32Window, AnActivatedWindowHasTheFocusItselfNotTheLastControl) {
+    window.show();
+    SetFocus(child(4));
+    SendMessageW(handle, WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_EQ(GetFocus(), handle);
+}
+
 TEST_F(Win32Window, TheCloseRequestOfTheWindowSystemDestroysTheWindow) {
     window.show();
     SendMessageW(handle, WM_CLOSE, 0, 0);

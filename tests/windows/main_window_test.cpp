@@ -1,0 +1,108 @@
+// The program's MainWindow on the Win32 backend: the 41 controls as the system's child windows,
+// of their classes, with their identifiers, texts, places (scaled to the DPI) and input limits,
+// made in the order of the layout.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "framework/win32/win32_window_peer.h"
+#include "tests/ui/expected_layout.h"
+#include "ui/main_window.h"
+
+namespace vemol {
+namespace {
+
+using test::ControlKind;
+using test::kLayout;
+
+std::wstring wide(const char* utf8) {
+    std::array<wchar_t, 128> text{};
+    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, text.data(), static_cast<int>(text.size()));
+    return text.data();
+}
+
+std::wstring classOf(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::button:
+        case ControlKind::frame:
+            return L"Button";
+        case ControlKind::label:
+            return L"Static";
+        case ControlKind::field:
+            return L"Edit";
+    }
+    return {};
+}
+
+class Win32MainWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(window.create(), CreationFailure::none);
+        handle = dynamic_cast<Win32WindowPeer&>(*window.peer()).handle();
+        dpi = static_cast<int>(GetDpiForWindow(handle));
+    }
+    int scaled(int value) const { return MulDiv(value, dpi, 96); }
+
+    MainWindow window;
+    HWND handle = nullptr;
+    int dpi = 96;
+};
+
+TEST_F(Win32MainWindow, HasTheFortyOneControlsAtTheirPlaces) {
+    for (const auto& expected : kLayout) {
+        HWND child = GetDlgItem(handle, expected.id);
+        ASSERT_NE(child, nullptr) << expected.id;
+        std::array<wchar_t, 64> name{};
+        GetClassNameW(child, name.data(), static_cast<int>(name.size()));
+        EXPECT_EQ(std::wstring(name.data()), classOf(expected.kind)) << expected.id;
+        const auto buttonType = GetWindowLongPtrW(child, GWL_STYLE) & BS_TYPEMASK;
+        if (expected.kind == ControlKind::button) {
+            EXPECT_EQ(buttonType, BS_PUSHBUTTON) << expected.id;
+        } else if (expected.kind == ControlKind::frame) {
+            EXPECT_EQ(buttonType, BS_GROUPBOX) << expected.id;
+        }
+        std::array<wchar_t, 128> text{};
+        GetWindowTextW(child, text.data(), static_cast<int>(text.size()));
+        EXPECT_EQ(std::wstring(text.data()), wide(expected.text)) << expected.id;
+        RECT rect{};
+        GetWindowRect(child, &rect);
+        MapWindowPoints(HWND_DESKTOP, handle, reinterpret_cast<POINT*>(&rect), 2);
+        EXPECT_EQ(rect.left, scaled(expected.x)) << expected.id;
+        EXPECT_EQ(rect.top, scaled(expected.y)) << expected.id;
+        EXPECT_EQ(rect.right - rect.left, scaled(expected.width)) << expected.id;
+        EXPECT_EQ(rect.bottom - rect.top, scaled(expected.height)) << expected.id;
+        if (expected.kind == ControlKind::field) {
+            EXPECT_EQ(SendMessageW(child, EM_GETLIMITTEXT, 0, 0), expected.limit) << expected.id;
+        }
+    }
+}
+
+TEST_F(Win32MainWindow, MadeInTheOrderOfTheLayoutAndNothingElse) {
+    // A child made later lies under the ones before it, so the list from the top is the order
+    // of making.
+    std::vector<ControlId> made;
+    for (HWND child = GetWindow(handle, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        made.push_back(static_cast<ControlId>(GetDlgCtrlID(child)));
+    }
+    std::vector<ControlId> expected;
+    for (const auto& row : kLayout) {
+        expected.push_back(row.id);
+    }
+    EXPECT_EQ(made, expected);
+}
+
+TEST_F(Win32MainWindow, IsTitledAndHasNoMenu) {
+    std::array<wchar_t, 64> title{};
+    GetWindowTextW(handle, title.data(), static_cast<int>(title.size()));
+    EXPECT_EQ(std::wstring(title.data()), L"Vemol for Windows 1.0");
+    EXPECT_EQ(GetMenu(handle), nullptr);
+    EXPECT_EQ((GetWindowLongPtrW(handle, GWL_STYLE) & WS_OVERLAPPEDWINDOW), WS_OVERLAPPEDWINDOW);
+}
+
+}  // namespace
+}  // namespace vemol
