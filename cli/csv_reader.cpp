@@ -84,12 +84,7 @@ void CsvReader::scan(std::string_view bytes) {
                 state_ = State::unquoted;
                 [[fallthrough]];
             case State::unquoted:
-                if (c == ',') {
-                    endField();
-                    state_ = State::fieldStart;
-                    ++p;
-                } else if (isLineEnd(c)) {
-                    endRecord();
+                if (takeSeparator(c)) {
                     ++p;
                 } else if (c == '"') {
                     markProblem(CsvProblem::quoteInUnquotedField);
@@ -114,12 +109,7 @@ void CsvReader::scan(std::string_view bytes) {
                 if (c == '"') {
                     keep(p++, 1);
                     state_ = State::quoted;
-                } else if (c == ',') {
-                    endField();
-                    state_ = State::fieldStart;
-                    ++p;
-                } else if (isLineEnd(c)) {
-                    endRecord();
+                } else if (takeSeparator(c)) {
                     ++p;
                 } else {
                     markProblem(CsvProblem::textAfterClosingQuote);
@@ -162,6 +152,20 @@ void CsvReader::keep(const char* bytes, std::size_t count) {
         out[i] = bytes[i];
     }
     used_ += count;
+}
+
+// A comma ends the field, a line end the record; false for any other byte.
+bool CsvReader::takeSeparator(char c) {
+    if (c == ',') {
+        endField();
+        state_ = State::fieldStart;
+        return true;
+    }
+    if (isLineEnd(c)) {
+        endRecord();
+        return true;
+    }
+    return false;
 }
 
 void CsvReader::markProblem(CsvProblem problem) {

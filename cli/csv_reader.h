@@ -59,6 +59,7 @@ private:
 
     void scan(std::string_view bytes);
     void keep(const char* bytes, std::size_t count);
+    bool takeSeparator(char c);
     void markProblem(CsvProblem problem);
     void endField();
     void endRecord();

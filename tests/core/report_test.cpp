@@ -125,6 +125,19 @@ std::optional<ReportResult> writeUnprivileged(const TempDir& dir) {
     return dir.write(CaptureRecord{});
 }
 
+// Writes as the unprivileged user and checks that the report is refused where it is created,
+// for lack of permission; false where that user cannot be taken on.
+bool refusedForLackOfPermission(const TempDir& dir) {
+    const std::optional<ReportResult> written = writeUnprivileged(dir);
+    if (!written) {
+        return false;
+    }
+    EXPECT_EQ(written->failedStep, ReportStep::create);
+    EXPECT_EQ(written->osError, EACCES);
+    EXPECT_EQ(describeReportFailure(*written), "Cannot create vemolout.txt: Permission denied");
+    return true;
+}
+
 // Hands path to the user the permission tests act as, with the given mode.
 void ownedWithMode(const fs::path& path, mode_t mode) {
     ASSERT_EQ(::chown(path.c_str(), UnprivilegedFileAccess::owner(), static_cast<gid_t>(-1)), 0);
@@ -287,14 +300,9 @@ TEST(ReportFailure, ReadOnlyFileIsLeftAsItWas) {
     ASSERT_NO_FATAL_FAILURE(ownedWithMode(dir.path(), 0700));
     ASSERT_NO_FATAL_FAILURE(ownedWithMode(dir.report(), 0444));
 
-    const std::optional<ReportResult> written = writeUnprivileged(dir);
-    if (!written) {
+    if (!refusedForLackOfPermission(dir)) {
         GTEST_SKIP() << kNoUnprivilegedUser;
     }
-    const ReportResult result = *written;
-    EXPECT_EQ(result.failedStep, ReportStep::create);
-    EXPECT_EQ(result.osError, EACCES);
-    EXPECT_EQ(describeReportFailure(result), "Cannot create vemolout.txt: Permission denied");
     EXPECT_EQ(readFile(dir.report()), "an older report\r\n");
 }
 
@@ -302,14 +310,9 @@ TEST(ReportFailure, ReadOnlyDirectoryGetsNoFile) {
     const TempDir dir;
     ASSERT_NO_FATAL_FAILURE(ownedWithMode(dir.path(), 0555));
 
-    const std::optional<ReportResult> written = writeUnprivileged(dir);
-    if (!written) {
+    if (!refusedForLackOfPermission(dir)) {
         GTEST_SKIP() << kNoUnprivilegedUser;
     }
-    const ReportResult result = *written;
-    EXPECT_EQ(result.failedStep, ReportStep::create);
-    EXPECT_EQ(result.osError, EACCES);
-    EXPECT_EQ(describeReportFailure(result), "Cannot create vemolout.txt: Permission denied");
     EXPECT_FALSE(fs::exists(fs::symlink_status(dir.report())));
 }
 
