@@ -162,9 +162,11 @@ int run(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         if (const std::string text = dashedText(app, argc, argv);
             !text.empty() && e.get_exit_code() != 0) {
-            std::cerr << "vemol-cli: \"" << text
-                      << "\" begins with \"-\": put -- before the texts, as in "
-                         "vemol-cli report -- 120 '-$10'\n";
+            const std::string where =
+                batch->parsed() ? "the file name, as in vemol-cli batch -- " + text
+                                : std::string("the texts, as in vemol-cli report -- 120 '-$10'");
+            std::cerr << "vemol-cli: \"" << text << "\" begins with \"-\": put -- before " << where
+                      << '\n';
             return kUsageError;
         }
         return app.exit(e) == 0 ? 0 : kUsageError;

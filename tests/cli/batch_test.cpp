@@ -129,6 +129,9 @@ TEST(BatchTool, UsageAndFileErrorsExitWithTwo) {
         {{"batch", ""}, "vemol-cli: The file name is empty."},
         {{"batch", "a.csv", "b.csv"}, "The following argument was not expected: b.csv"},
         {{"batch", "--frobnicate"}, "The following argument was not expected: --frobnicate"},
+        {{"batch", "-x"},
+         "vemol-cli: \"-x\" begins with \"-\": put -- before the file name, as in vemol-cli "
+         "batch -- -x\n"},
         {{}, "A subcommand is required"},
         {{"compute"}, "A subcommand is required"},
     };
