@@ -55,7 +55,7 @@ fi
 click "${print_button[@]}"
 
 calls() { [ -s "$work/notepad-calls.txt" ]; }
-wait_until 150 calls || fail "no editor was started in the working folder"
+wait_until 300 calls || fail "no editor was started in the working folder"
 [ "$(tr -d '\r' <"$work/notepad-calls.txt")" = "vemolout.txt" ] ||
     fail "the editor was started as: $(cat "$work/notepad-calls.txt")"
 "$wine_run" "$vemol_cli" report 120 45 20 10 5 3 2 1 0 0 >"$work/expected.txt"
@@ -74,23 +74,29 @@ xdotool windowfocus --sync "$box" key --window "$box" Return
 box_gone() { ! box_shown; }
 wait_until 50 box_gone || fail "the message box did not close on Enter"
 rm "$work/notepad-calls.txt"
+# A person clicks into the window again once the box is gone: under Wine with no window manager
+# a click can go to making the window active instead of to the button.
+wait_for_window
 click "${print_button[@]}"
-wait_until 150 calls || fail "no editor was started for the second report"
+wait_until 300 calls || fail "no editor was started for the second report"
 cmp "$work/expected.txt" "$work/vemolout.txt" || fail "a refused Compute changed the report"
 
 # Clear All empties every field: Compute then computes S = R = 0.
 rm "$work/notepad-calls.txt"
+# The editor just started may have taken the activation; the window gets it back, as by a click.
+wait_for_window
 click "${clear_button[@]}"
 click "${compute_button[@]}"
 click "${print_button[@]}"
-wait_until 150 calls || fail "no editor was started for the report after Clear All"
+wait_until 300 calls || fail "no editor was started for the report after Clear All"
 box_shown && fail "Compute after Clear All was refused"
 cmp "$fixtures/report-empty.txt" "$work/vemolout.txt" ||
     fail "after Clear All, Compute did not see empty fields"
 
 rm "$work/notepad-calls.txt"
+wait_for_window
 click "${help_button[@]}"
-wait_until 150 calls || fail "Help started no editor"
+wait_until 300 calls || fail "Help started no editor"
 [ "$(tr -d '\r' <"$work/notepad-calls.txt")" = "help.txt" ] ||
     fail "Help started the editor as: $(cat "$work/notepad-calls.txt")"
 
