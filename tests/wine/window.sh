@@ -62,7 +62,10 @@ wait_until 300 calls || fail "no editor was started in the working folder"
 cmp "$fixtures/report-120-45.txt" "$work/expected.txt" || fail "vemol-cli differs from the reference"
 cmp "$work/expected.txt" "$work/vemolout.txt" || fail "vemolout.txt differs from vemol-cli report"
 
-# S = 3, R = 5 has no result: a message box over the window, and nothing changes.
+# S = 3, R = 5 has no result: a message box over the window, and nothing changes. The editor
+# just started may have taken the activation, and a click that only activates the window would
+# leave S as it was; the window gets it back first.
+wait_for_window
 enter "${s_field[@]}" 3
 enter "${r_field[@]}" 5
 click "${compute_button[@]}"
@@ -100,6 +103,7 @@ wait_until 300 calls || fail "Help started no editor"
 [ "$(tr -d '\r' <"$work/notepad-calls.txt")" = "help.txt" ] ||
     fail "Help started the editor as: $(cat "$work/notepad-calls.txt")"
 
+wait_for_window
 click "${close_button[@]}"
 expect_exit 0
 echo "passed"
