@@ -129,18 +129,15 @@ void Batch::onRecord(const CsvRecord& record) {
         return;
     }
     ++counts_.rows;
-    appendField(record.fields[0]);
-    buffer_[used_++] = ',';
-    if (record.fields.size() > 1) {
-        appendField(record.fields[1]);
-    }
-    const std::string_view error = computeRow(record);
-    if (!error.empty()) {
+    appendSAndR(record);
+    if (const std::string_view error = computeRow(record); !error.empty()) {
         ++counts_.failedRows;
         append(kNoNumbers);
+        buffer_[used_++] = ',';
+        appendField(error);
+    } else {
+        buffer_[used_++] = ',';  // no error
     }
-    buffer_[used_++] = ',';
-    appendField(error);
     buffer_[used_++] = '\n';
     if (used_ >= kBlockSize) {
         drain();
@@ -167,17 +164,18 @@ std::string_view Batch::computeRow(const CsvRecord& record) {
         return failureMessage(failure);
     }
     // Written straight into the buffer, with width 0: the texts of the window without their
-    // leading blanks.
-    const auto put = [this](Real value) {
-        buffer_[used_++] = ',';
-        used_ += formatFixedInto({buffer_.data() + used_, buffer_.size() - used_}, value, 0,
-                                 kDisplayDecimals);
+    // leading blanks. A local cursor, since a store through the buffer could change a member.
+    char* out = buffer_.data() + used_;
+    const auto put = [&out](Real value) {
+        *out++ = ',';
+        out += formatFixedInto({out, NumberText::kMaxBody}, value, 0, kDisplayDecimals);
     };
     for (const Real& estimate : scratch_.estimate) {
         put(estimate);
     }
     put(scratch_.populationSize);
     put(scratch_.standardError);
+    used_ = static_cast<std::size_t>(out - buffer_.data());
     return {};
 }
 
@@ -189,6 +187,20 @@ void Batch::append(std::string_view bytes) {
         *out++ = c;
     }
     used_ += bytes.size();
+}
+
+// S and R as the row repeats them; a plain record's fields need no quotes.
+void Batch::appendSAndR(const CsvRecord& record) {
+    const std::string_view r = record.fields.size() > 1 ? record.fields[1] : std::string_view{};
+    if (record.plain) {
+        append(record.fields[0]);
+        buffer_[used_++] = ',';
+        append(r);
+        return;
+    }
+    appendField(record.fields[0]);
+    buffer_[used_++] = ',';
+    appendField(r);
 }
 
 // A field as CSV needs it: quoted, with quotes doubled, when it holds a comma, quote or line end.

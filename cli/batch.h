@@ -63,6 +63,7 @@ private:
     // Appends the ten number fields and returns "", or returns why there are none.
     std::string_view computeRow(const CsvRecord& record);
     void append(std::string_view bytes);
+    void appendSAndR(const CsvRecord& record);
     void appendField(std::string_view field);
     void drain();
 

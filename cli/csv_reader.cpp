@@ -1,6 +1,7 @@
 #include "cli/csv_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace vemol::cli {
@@ -73,11 +74,16 @@ void CsvReader::scan(std::string_view bytes) {
                     ++p;  // a blank line, or the LF of a CR LF
                     break;
                 }
+                if (const char* next = readPlainRecord(p, end)) {
+                    p = next;
+                    break;
+                }
                 state_ = State::fieldStart;
                 [[fallthrough]];
             case State::fieldStart:
                 if (c == '"') {
                     state_ = State::quoted;
+                    quoteSeen_ = true;
                     ++p;
                     break;
                 }
@@ -88,6 +94,7 @@ void CsvReader::scan(std::string_view bytes) {
                     ++p;
                 } else if (c == '"') {
                     markProblem(CsvProblem::quoteInUnquotedField);
+                    quoteSeen_ = true;
                     keep(p++, 1);
                 } else {
                     const std::size_t run = unquotedRun(p, end);
@@ -118,6 +125,34 @@ void CsvReader::scan(std::string_view bytes) {
                 break;
         }
     }
+}
+
+// Nearly every record: a line without quotes that ends within these bytes. Its fields are handed
+// over as views into them, with no copy, and it ends as the state machine would end it. nullptr
+// for any other line, which the state machine then reads from its start.
+const char* CsvReader::readPlainRecord(const char* at, const char* end) {
+    fields_.clear();
+    std::uint64_t cutFields = 0;
+    for (std::size_t field = 0;; ++field) {
+        const char* const fieldEnd = at + unquotedRun(at, end);
+        if (fieldEnd == end || *fieldEnd == '"') {
+            return nullptr;
+        }
+        if (field < limits_.fields) {
+            std::size_t length = static_cast<std::size_t>(fieldEnd - at);
+            if (length > limits_.length) {
+                cutFields |= field < 64 ? std::uint64_t{1} << field : 0;
+                length = limits_.length;
+            }
+            fields_.emplace_back(at, length);
+        }
+        at = fieldEnd + 1;
+        if (*fieldEnd != ',') {
+            break;
+        }
+    }
+    onRecord_(CsvRecord{fields_, CsvProblem::none, cutFields, true});
+    return at;
 }
 
 void CsvReader::finish() {
@@ -190,8 +225,9 @@ void CsvReader::endRecord() {
         fields_.emplace_back(text_.data() + start, end - start);
         start = end;
     }
-    onRecord_(CsvRecord{fields_, problem_, cutFields_});
+    onRecord_(CsvRecord{fields_, problem_, cutFields_, !quoteSeen_});
     used_ = 0;
+    quoteSeen_ = false;
     fieldEnds_.clear();
     field_ = 0;
     fieldStart_ = 0;

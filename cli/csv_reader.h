@@ -31,6 +31,8 @@ struct CsvRecord {
     std::span<const std::string_view> fields;  // the kept ones; never empty
     CsvProblem problem = CsvProblem::none;
     std::uint64_t cutFields = 0;  // bit i: field i was longer than the kept length
+    // No field holds a comma, quote or line end, as none was quoted and none holds a stray quote.
+    bool plain = false;
 
     bool cut(std::size_t field) const { return field < 64 && ((cutFields >> field) & 1) != 0; }
 };
@@ -58,6 +60,7 @@ private:
     enum class State : std::uint8_t { lineStart, fieldStart, unquoted, quoted, quoteInQuoted };
 
     void scan(std::string_view bytes);
+    const char* readPlainRecord(const char* at, const char* end);
     void keep(const char* bytes, std::size_t count);
     bool takeSeparator(char c);
     void markProblem(CsvProblem problem);
@@ -70,6 +73,7 @@ private:
     std::size_t byteOrderMarkSeen_ = 0;  // bytes of it matched so far at the input's start
     bool pastInputStart_ = false;
     CsvProblem problem_ = CsvProblem::none;
+    bool quoteSeen_ = false;
     std::size_t field_ = 0;       // the index of the field being read
     std::size_t fieldStart_ = 0;  // where its kept part begins in text_
     std::uint64_t cutFields_ = 0;

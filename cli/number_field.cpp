@@ -5,6 +5,7 @@
 
 #include "core/enum_indexed_table.h"
 #include "core/failure.h"
+#include "core/field_limits.h"
 #include "core/number_text.h"
 
 namespace vemol::cli {
@@ -31,6 +32,24 @@ bool hasNumberForm(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), isDigit);
 }
 
+// Nearly every S and R of a batch: one to five decimal digits that make at most 32767, read
+// here in one pass; anything else goes to the general parse.
+bool readShortDecimal(std::string_view text, std::int16_t& value) {
+    if (text.empty() || text.size() > 5) {
+        return false;
+    }
+    std::uint32_t number = 0;
+    for (const char c : text) {
+        const std::uint32_t digit = static_cast<unsigned char>(c) - std::uint32_t{'0'};
+        if (digit > 9) {
+            return false;
+        }
+        number = number * 10 + digit;
+    }
+    value = static_cast<std::int16_t>(number);
+    return number <= kWholeNumberMax;
+}
+
 static_assert(kNumberFieldLength == 64, "the message below names the length");
 
 struct RefusalTexts {
@@ -53,6 +72,9 @@ static_assert(rowsSitAtTheirEnumIndex(kRefusalTexts, &RefusalTexts::refusal,
 }  // namespace
 
 StrictWholeNumber readStrictWholeNumber(std::string_view text) {
+    if (std::int16_t value = 0; readShortDecimal(text, value)) {
+        return {value, NumberRefusal::none};
+    }
     const ParsedWholeNumber parsed = parseWholeNumber(text);
     switch (parsed.status) {
         case ParseStatus::ok:

@@ -28,6 +28,7 @@ struct OwnedRecord {
     std::vector<std::string> fields;
     CsvProblem problem = CsvProblem::none;
     std::uint64_t cutFields = 0;
+    bool plain = false;
 
     friend bool operator==(const OwnedRecord&, const OwnedRecord&) = default;
 };
@@ -52,9 +53,13 @@ std::vector<OwnedRecord> readRecords(std::string_view input, std::size_t piece, 
             check(record.fields.size() <= limits.fields, "more fields kept than the limit");
             for (const std::string_view field : record.fields) {
                 check(field.size() <= limits.length, "a field kept longer than the limit");
+                check(!record.plain || field.find_first_of(",\"\r\n") == std::string_view::npos,
+                      "a plain record with a field that needs quotes");
             }
-            records.push_back(
-                {{record.fields.begin(), record.fields.end()}, record.problem, record.cutFields});
+            records.push_back({{record.fields.begin(), record.fields.end()},
+                               record.problem,
+                               record.cutFields,
+                               record.plain});
         },
         limits);
     if (piece == 0) {
@@ -111,8 +116,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::vector<OwnedRecord> fromReadCsv;
     vemol::cli::readCsv(input, [&fromReadCsv](const CsvRecord& record) {
-        fromReadCsv.push_back(
-            {{record.fields.begin(), record.fields.end()}, record.problem, record.cutFields});
+        fromReadCsv.push_back({{record.fields.begin(), record.fields.end()},
+                               record.problem,
+                               record.cutFields,
+                               record.plain});
     });
     check(fromReadCsv == whole, "readCsv differs from CsvReader");
 

@@ -12,6 +12,7 @@ struct Record {
     std::vector<std::string> fields;
     CsvProblem problem = CsvProblem::none;
     std::uint64_t cutFields = 0;
+    bool plain = true;
 
     friend bool operator==(const Record&, const Record&) = default;
 };
@@ -21,13 +22,16 @@ void PrintTo(const Record& r, std::ostream* os) {
     for (const std::string& f : r.fields) {
         *os << testing::PrintToString(f) << " ";
     }
-    *os << "problem " << static_cast<int>(r.problem) << " cut " << r.cutFields << "}";
+    *os << "problem " << static_cast<int>(r.problem) << " cut " << r.cutFields << " plain "
+        << r.plain << "}";
 }
 
 CsvReader::RecordHandler collectInto(std::vector<Record>& records) {
     return [&records](const CsvRecord& record) {
-        records.push_back(
-            {{record.fields.begin(), record.fields.end()}, record.problem, record.cutFields});
+        records.push_back({{record.fields.begin(), record.fields.end()},
+                           record.problem,
+                           record.cutFields,
+                           record.plain});
     };
 }
 
@@ -54,6 +58,7 @@ constexpr CsvLimits kTwoOf64 = {2, 64};
 const std::string kLong(70, 'x');
 const std::string kKept(64, 'x');
 const std::string kLongFields = kLong + ",\"" + kLong + "\"\n";
+const std::string kLongUnquotedFields = kLong + "," + kLong + ",x\n";
 const std::string kKeptLine = kKept + "\n";
 
 const std::vector<Case>& cases() {
@@ -78,11 +83,12 @@ const std::vector<Case>& cases() {
             "b"}}}},
         {"fields after the second skipped",
          "a,b,c,\"d\ne\"\nf\n",
-         {{{"a", "b"}}, {{"f"}}},
+         {{{"a", "b"}, none, 0, false}, {{"f"}}},
          kTwoOf64},
         {"all fields kept by default", "a,b,c\n", {{{"a", "b", "c"}}}},
-        {"long fields kept whole by default", kLongFields, {{{kLong, kLong}}}},
-        {"long fields cut", kLongFields, {{{kKept, kKept}, none, 0b11}}, kTwoOf64},
+        {"long fields kept whole by default", kLongFields, {{{kLong, kLong}, none, 0, false}}},
+        {"long fields cut", kLongFields, {{{kKept, kKept}, none, 0b11, false}}, kTwoOf64},
+        {"long unquoted fields cut", kLongUnquotedFields, {{{kKept, kKept}, none, 0b11}}, kTwoOf64},
         {"a field of exactly the kept length", kKeptLine, {{{kKept}}}, kTwoOf64},
         {"empty input", "", {}},
         {"two records", "a,b\nc,d\n", {{{"a", "b"}}, {{"c", "d"}}}},
@@ -91,18 +97,28 @@ const std::vector<Case>& cases() {
         {"lone CR", "a\rb\r", {{{"a"}}, {{"b"}}}},
         {"blank lines are no records", "\n\r\n\na\n\n\n", {{{"a"}}}},
         {"blanks and empty fields are", " \n,\n1,\n", {{{" "}}, {{"", ""}}, {{"1", ""}}}},
-        {"quoted comma and quotes", "\"x,y\",\"say \"\"hi\"\"\"\n", {{{"x,y", "say \"hi\""}}}},
-        {"quoted line ends", "\"a\r\nb\nc\",2\n", {{{"a\r\nb\nc", "2"}}}},
-        {"empty quoted field", "\"\"\n\"\",\"\"", {{{""}}, {{"", ""}}}},
+        {"quoted comma and quotes",
+         "\"x,y\",\"say \"\"hi\"\"\"\n",
+         {{{"x,y", "say \"hi\""}, none, 0, false}}},
+        {"quoted line ends", "\"a\r\nb\nc\",2\n", {{{"a\r\nb\nc", "2"}, none, 0, false}}},
+        {"empty quoted field",
+         "\"\"\n\"\",\"\"",
+         {{{""}, none, 0, false}, {{"", ""}, none, 0, false}}},
         {"any bytes", std::string_view("\0\xff,\x80\n", 5), {{{std::string("\0\xff", 2), "\x80"}}}},
         {"quote in unquoted field",
          "a\"b,c\nd\n",
-         {{{"a\"b", "c"}, quoteInUnquotedField}, {{"d"}}}},
-        {"text after closing quote", "\"a\"b,c\n", {{{"ab", "c"}, textAfterClosingQuote}}},
+         {{{"a\"b", "c"}, quoteInUnquotedField, 0, false}, {{"d"}}}},
+        {"text after closing quote",
+         "\"a\"b,c\n",
+         {{{"ab", "c"}, textAfterClosingQuote, 0, false}}},
         {"unterminated quote",
          "1,2\n\"abc\ndef,",
-         {{{"1", "2"}}, {{"abc\ndef,"}, unterminatedQuote}}},
-        {"quote closed at the very end", "\"a\"", {{{"a"}}}},
+         {{{"1", "2"}}, {{"abc\ndef,"}, unterminatedQuote, 0, false}}},
+        {"quote closed at the very end", "\"a\"", {{{"a"}, none, 0, false}}},
+        {"a quote ends a line's plainness",
+         "1,2,\"x\"\n3,4\n",
+         {{{"1", "2"}, none, 0, false}, {{"3", "4"}}},
+         kTwoOf64},
     };
     return table;
 }
