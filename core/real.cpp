@@ -12,26 +12,20 @@ namespace {
 // GCC and Clang give the 128-bit products and quotients exactly.
 __extension__ typedef unsigned __int128 u128;
 
-constexpr std::uint64_t kCarry = std::uint64_t{1} << Real::kSignificandBits;
-
-// Drops the low `bits` bits (bits >= 1), rounding half up in magnitude: only the first dropped
-// bit decides, so what lies below it never matters.
+// Drops the low `bits` bits (bits >= 1), rounding half up in magnitude: adding half a unit
+// carries into the kept bits exactly when the first dropped bit is 1, whatever lies below it.
 constexpr std::uint64_t roundHalfUp(std::uint64_t value, int bits) {
-    return (value >> bits) + ((value >> (bits - 1)) & 1);
+    return (value + (std::uint64_t{1} << (bits - 1))) >> bits;
 }
 
 // The final step of every operation: a carry out of rounding renormalises, then the range
 // decides. Below 2^-128 is +0; from 2^127 on there is no Real.
 RealResult finish(bool negative, int exponent, std::uint64_t significand) {
-    if (significand == kCarry) {
-        significand >>= 1;
-        ++exponent;
-    }
-    if (exponent < 1) {
-        return {};
-    }
-    if (exponent > Real::kMaxExponentField) {
-        return {Real{}, RealError::overflow};
+    const int carry = static_cast<int>(significand >> Real::kSignificandBits);
+    significand >>= carry;
+    exponent += carry;
+    if (exponent < 1 || exponent > Real::kMaxExponentField) [[unlikely]] {
+        return exponent < 1 ? RealResult{} : RealResult{Real{}, RealError::overflow};
     }
     return {Real::fromParts(negative, static_cast<std::uint8_t>(exponent), significand)};
 }
@@ -45,34 +39,49 @@ std::uint64_t shiftedQuotient(std::uint64_t a, std::uint64_t b, int shift) {
     return ((high / b) << kSecondStep) | (low / b);
 }
 
-// ceil(sqrt(t + 1) x 2^8) for the top eight bits t of a radicand in [2^80, 2^82): a start for
-// Newton's method no lower than the root and within 1% of it.
-constexpr std::array<std::uint16_t, 256> kRootStarts = [] {
+// floor(2^19 / sqrt(i + 1)) for the top eight bits i of a radicand in [2^80, 2^82): a start
+// 2^16 / sqrt(n / 2^80) for the reciprocal square root, below it by less than 2^-6.97 of it.
+constexpr std::array<std::uint16_t, 256> kRootReciprocalStarts = [] {
     std::array<std::uint16_t, 256> starts{};
-    std::uint32_t root = 0;  // grows with top, so each search goes on from the last
-    for (std::uint32_t top = 64; top < starts.size(); ++top) {
-        const std::uint32_t scaled = (top + 1) << 16;
-        while (root * root < scaled) {
-            ++root;
+    std::uint64_t start = std::uint64_t{1} << 16;  // falls with i, so each search goes on
+    for (std::uint64_t i = 64; i < starts.size(); ++i) {
+        while (start * start * (i + 1) > (std::uint64_t{1} << 38)) {
+            --start;
         }
-        starts[top] = static_cast<std::uint16_t>(root);
+        starts[i] = static_cast<std::uint16_t>(start);
     }
     return starts;
 }();
 
-// floor(sqrt(n)) for n in [2^80, 2^82). Newton's method from above falls to the integer root,
-// and the first step whose result squared is no more than n has reached it. The first step
-// divides by the table's start, whose low 29 bits are 0, in 64 bits:
-// floor(n / (s 2^29)) = floor(floor(n / 2^29) / s).
+// 2^32 / sqrt(c) for c = n / 2^80, n in [2^80, 2^82), to within 2^-26.0 and never above: two
+// Newton steps y' = y + y e / 2 with e = 1 - c y^2 from the table's start, each leaving
+// 1.5 e^2 of relative error. c is taken rounded up, so that each e errs low and so does the
+// step; the start's table makes the first e at least 0, and the second is held at 0 or above.
+std::uint64_t reciprocalSquareRoot(u128 n) {
+    constexpr std::uint64_t kOne = std::uint64_t{1} << 62;  // 1 in the terms c y^2 and e
+    const std::uint64_t start = kRootReciprocalStarts[static_cast<std::size_t>(n >> 74)];
+    const auto coarse = static_cast<std::uint64_t>(n >> 50) + 1;  // c 2^30
+    const std::uint64_t error0 = kOne - coarse * (start * start);
+    const std::uint64_t y1 = (start << 16) + ((start * (error0 >> 16)) >> 31);
+    const auto fine = static_cast<std::uint64_t>(n >> 19) + 1;  // c 2^61
+    const auto square = static_cast<std::uint64_t>((u128{y1 * y1} * fine) >> 63) + 1;
+    const std::uint64_t error1 = square < kOne ? kOne - square : 0;
+    return y1 + static_cast<std::uint64_t>((u128{y1} * error1) >> 63);
+}
+
+// floor(sqrt(n)) for n in [2^80, 2^82), with multiplications only: the root n y from the
+// reciprocal y, then one Newton step s + (n - s^2) y / 2 for the root itself. Being low on
+// every count, the estimate ends within 1.001 below sqrt(n) and never above it; the last
+// residual tells the one unit that may be missing. The residuals n - s^2, below 2^58, are exact
+// in wrapping 64-bit arithmetic.
 std::uint64_t integerSquareRoot(u128 n) {
-    constexpr int kStartShift = 29;
-    const std::uint64_t start = kRootStarts[static_cast<std::size_t>(n >> 74)];
-    std::uint64_t root =
-        ((start << kStartShift) + static_cast<std::uint64_t>(n >> kStartShift) / start) >> 1;
-    while (u128{root} * root > n) {
-        root = (root + static_cast<std::uint64_t>(n / root)) >> 1;
-    }
-    return root;
+    const std::uint64_t y = reciprocalSquareRoot(n);
+    const auto low = static_cast<std::uint64_t>(n);
+    const auto first =
+        static_cast<std::uint64_t>((u128{static_cast<std::uint64_t>(n >> 18)} * y) >> 54);
+    const std::uint64_t residual = low - first * first;
+    const auto root = first + static_cast<std::uint64_t>((u128{residual} * y) >> 73);
+    return root + (low - root * root > 2 * root ? 1 : 0);
 }
 
 // Both divisions: the zero cases, then a 41-bit truncated quotient of the significands (the 40
@@ -169,11 +178,11 @@ RealResult subtract(Real a, Real b) {
 
 // The exact 80-bit product, rounded to nearest with halfway cases away from zero.
 RealResult multiply(Real a, Real b) {
-    if (a.isZero() || b.isZero()) {
+    const u128 product = u128{a.significand()} * b.significand();  // in [2^78, 2^80), or 0
+    if (product == 0) {
         return {};
     }
-    const u128 product = u128{a.significand()} * b.significand();  // in [2^78, 2^80)
-    const int carry = (product >> 79) != 0 ? 1 : 0;
+    const int carry = static_cast<int>(product >> 79);
     const int exponent = a.exponentField() + b.exponentField() - Real::kBias + carry;
     // Rounding looks at the top 42 bits only: the 40 kept, the one that decides, and the carry.
     constexpr int kBelowTop = 2 * Real::kSignificandBits - 42;

@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <limits>
 #include <span>
 #include <string>
+
+#include "tests/core/real_description.h"
 
 namespace vemol {
 namespace {
@@ -24,14 +25,6 @@ struct Bits {
         return Real::fromParts(negative, static_cast<std::uint8_t>(exponent), significand);
     }
 };
-
-std::string describe(Real r) {
-    char text[64];
-    std::snprintf(text, sizeof text, "{%d, 0x%010llX, %s}", r.exponentField(),
-                  static_cast<unsigned long long>(r.significand()),
-                  r.isNegative() ? "true" : "false");
-    return text;
-}
 
 const Real kOne = Real::fromInt(1);
 const Real kLargest = Bits{255, kAllOnes, false}.real();
