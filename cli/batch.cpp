@@ -9,11 +9,13 @@
 #endif
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "cli/number_field.h"
+#include "cli/string_sink.h"
 #include "core/enum_indexed_table.h"
 #include "core/failure.h"
 #include "core/field_limits.h"
@@ -49,6 +51,10 @@ bool isNumber(std::string_view field) {
     return refusal == NumberRefusal::none || refusal == NumberRefusal::outOfRange;
 }
 
+bool isLineEnd(char c) {
+    return c == '\n' || c == '\r';
+}
+
 // Reads S or R; "" with value set, or the reason.
 std::string_view readField(const CsvRecord& record, std::size_t index, NumberField field,
                            std::int16_t& value) {
@@ -61,17 +67,31 @@ std::string_view readField(const CsvRecord& record, std::size_t index, NumberFie
                                                  : refusalMessage(field, number.refusal);
 }
 
-class StringSink final : public ByteSink {
-public:
-    explicit StringSink(std::string& out) : out_(out) {}
-    int write(std::span<const char> bytes) override {
-        out_.append(bytes.data(), bytes.size());
-        return 0;
+// S and R of a record; "" with both set, or why there is no row of numbers.
+std::string_view readSAndR(const CsvRecord& record, std::int16_t& S, std::int16_t& R) {
+    if (record.problem != CsvProblem::none) {
+        return kCsvProblemMessages[static_cast<std::size_t>(record.problem)].text;
     }
+    if (const std::string_view e = readField(record, 0, NumberField::s, S); !e.empty()) {
+        return e;
+    }
+    if (record.fields.size() < 2) {
+        return "R is missing.";
+    }
+    return readField(record, 1, NumberField::r, R);
+}
 
-private:
-    std::string& out_;
-};
+// Where a line of S and R of one to five digits each ends (at its line end), or nullptr for any
+// other line or one that does not end before `end`.
+const char* plainLineEnd(const char* at, const char* end, std::int16_t& S, std::int16_t& R) {
+    const char* const comma = at + readLeadingShortDecimal({at, end}, S);
+    if (comma == at || comma == end || *comma != ',') {
+        return nullptr;
+    }
+    const char* const rStart = comma + 1;
+    const char* const lineEnd = rStart + readLeadingShortDecimal({rStart, end}, R);
+    return lineEnd == rStart || lineEnd == end || !isLineEnd(*lineEnd) ? nullptr : lineEnd;
+}
 
 // Whether the output is the very file being read, which would grow as long as it is read.
 #if defined(_WIN32)
@@ -112,8 +132,60 @@ bool isHeader(const CsvRecord& record) {
     return true;
 }
 
-Batch::Batch(ByteSink& out) : out_(out) {
+Batch::Batch(ByteSink& out)
+    : out_(out), reader_([this](const CsvRecord& record) { onRecord(record); }, kBatchLimits) {
     append(kBatchHeader);
+}
+
+void Batch::feed(std::string_view bytes) {
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
+    while (at < end && error_ == 0) {
+        if (reader_.atRecordStart()) {
+            at = answerPlainLines(at, end);
+        }
+        at += reader_.feedRecord({at, static_cast<std::size_t>(end - at)});
+    }
+}
+
+void Batch::endInput() {
+    reader_.finish();
+}
+
+// Nearly every line of a batch: S and R of one to five digits each, then the line end. Such a
+// line is answered here, straight from the bytes read, with the row that the reader's record
+// would get (it holds digits, so it is no header); the reader takes any other line from its
+// start.
+const char* Batch::answerPlainLines(const char* at, const char* const end) {
+    while (at < end && error_ == 0) {
+        if (isLineEnd(*at)) {
+            ++at;  // a blank line, or the LF of a CR LF, as the reader skips them
+            continue;
+        }
+        std::int16_t S = 0;
+        std::int16_t R = 0;
+        const char* const lineEnd = plainLineEnd(at, end, S, R);
+        if (lineEnd == nullptr) {
+            return at;
+        }
+        firstRecord_ = false;
+        ++counts_.rows;
+        appendPlainSAndR(at, lineEnd, end);
+        endRow(computeNumbers(S, R));
+        at = lineEnd + 1;
+    }
+    return at;
+}
+
+// S and R as they stand, at most 11 bytes: in one 16-byte move where the bytes read hold that
+// many (the buffer has room past any row).
+void Batch::appendPlainSAndR(const char* at, const char* lineEnd, const char* end) {
+    if (end - at >= 16) {
+        std::memcpy(buffer_.data() + used_, at, 16);
+        used_ += static_cast<std::size_t>(lineEnd - at);
+    } else {
+        append({at, static_cast<std::size_t>(lineEnd - at)});
+    }
 }
 
 void Batch::onRecord(const CsvRecord& record) {
@@ -130,35 +202,13 @@ void Batch::onRecord(const CsvRecord& record) {
     }
     ++counts_.rows;
     appendSAndR(record);
-    if (const std::string_view error = computeRow(record); !error.empty()) {
-        ++counts_.failedRows;
-        append(kNoNumbers);
-        buffer_[used_++] = ',';
-        appendField(error);
-    } else {
-        buffer_[used_++] = ',';  // no error
-    }
-    buffer_[used_++] = '\n';
-    if (used_ >= kBlockSize) {
-        drain();
-    }
-}
-
-std::string_view Batch::computeRow(const CsvRecord& record) {
-    if (record.problem != CsvProblem::none) {
-        return kCsvProblemMessages[static_cast<std::size_t>(record.problem)].text;
-    }
     std::int16_t S = 0;
     std::int16_t R = 0;
-    if (const std::string_view e = readField(record, 0, NumberField::s, S); !e.empty()) {
-        return e;
-    }
-    if (record.fields.size() < 2) {
-        return "R is missing.";
-    }
-    if (const std::string_view e = readField(record, 1, NumberField::r, R); !e.empty()) {
-        return e;
-    }
+    const std::string_view error = readSAndR(record, S, R);
+    endRow(error.empty() ? computeNumbers(S, R) : error);
+}
+
+std::string_view Batch::computeNumbers(std::int16_t S, std::int16_t R) {
     if (const ComputeFailure failure = computeModel(scratch_, S, R);
         failure != ComputeFailure::none) {
         return failureMessage(failure);
@@ -177,6 +227,22 @@ std::string_view Batch::computeRow(const CsvRecord& record) {
     put(scratch_.standardError);
     used_ = static_cast<std::size_t>(out - buffer_.data());
     return {};
+}
+
+// After the numbers an empty error; without them, empty number fields and the reason.
+void Batch::endRow(std::string_view error) {
+    if (!error.empty()) {
+        ++counts_.failedRows;
+        append(kNoNumbers);
+        buffer_[used_++] = ',';
+        appendField(error);
+    } else {
+        buffer_[used_++] = ',';
+    }
+    buffer_[used_++] = '\n';
+    if (used_ >= kBlockSize) {
+        drain();
+    }
 }
 
 // A row is at most kLongestRow bytes, and the buffer is drained after any row that reaches
@@ -234,8 +300,8 @@ int Batch::finish() {
 BatchCounts runBatch(std::string_view input, std::string& out) {
     StringSink sink(out);
     const auto batch = std::make_unique<Batch>(sink);
-    readCsv(
-        input, [&batch](const CsvRecord& record) { batch->onRecord(record); }, kBatchLimits);
+    batch->feed(input);
+    batch->endInput();
     batch->finish();
     return batch->counts();
 }
@@ -248,7 +314,6 @@ int runBatch(int inputFd, std::string_view inputName, int outputFd, std::string&
     }
     FdSink sink(outputFd);
     const auto batch = std::make_unique<Batch>(sink);
-    CsvReader reader([&batch](const CsvRecord& record) { batch->onRecord(record); }, kBatchLimits);
     std::vector<char> block(kReadSize);
     for (;;) {
         int osError = 0;
@@ -261,12 +326,12 @@ int runBatch(int inputFd, std::string_view inputName, int outputFd, std::string&
         if (got == 0) {
             break;
         }
-        reader.feed({block.data(), static_cast<std::size_t>(got)});
+        batch->feed({block.data(), static_cast<std::size_t>(got)});
         if (batch->error() != 0) {
             break;
         }
     }
-    reader.finish();
+    batch->endInput();
     if (const int e = batch->finish(); e != 0) {
         error = fileFailure("write", "the output", e);
         return 2;

@@ -33,20 +33,23 @@ bool isHeader(const CsvRecord& record);
 // S and R, each cut to the longest a number can be: a record takes bounded memory.
 inline constexpr CsvLimits kBatchLimits = {2, kNumberFieldLength};
 
-// Answers every CSV record with one row, after the header row, except a first record that is a
-// header (isHeader): that gets none. The first two fields are S and R, as the row repeats them;
-// the rest are ignored. A row holds the eight estimates, N and SE as formatFixed texts with 4
-// decimals and no leading blanks, or empty number fields and the reason in `error` when S or R
-// is malformed, out of range or longer than kNumberFieldLength, the record's quoting is broken,
-// or the model has no result. The rows gather in one buffer that goes to `out` in large blocks;
-// nothing is allocated per row.
+// Reads CSV input (CsvReader, with kBatchLimits) and answers every record with one row, after
+// the header row, except a first record that is a header (isHeader): that gets none. The first
+// two fields are S and R, as the row repeats them; the rest are ignored. A row holds the eight
+// estimates, N and SE as formatFixed texts with 4 decimals and no leading blanks, or empty number
+// fields and the reason in `error` when S or R is malformed, out of range or longer than
+// kNumberFieldLength, the record's quoting is broken, or the model has no result. The rows
+// gather in one buffer that goes to `out` in large blocks; nothing is allocated per row.
 class Batch {
 public:
     explicit Batch(ByteSink& out);
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
 
-    void onRecord(const CsvRecord& record);
+    // The input in pieces cut anywhere: the rows are those of the whole.
+    void feed(std::string_view bytes);
+    // The end of the input: a last record without a line end gets its row now.
+    void endInput();
     // Writes what is still buffered. 0, or the errno of the first write that failed; once one
     // failed, the rows after it are neither computed nor written.
     int finish();
@@ -60,14 +63,19 @@ private:
     static constexpr std::size_t kBlockSize = 64 * 1024;
     static constexpr std::size_t kLongestRow = 1024;  // two cut fields quoted, ten numbers, error
 
+    const char* answerPlainLines(const char* at, const char* end);
+    void onRecord(const CsvRecord& record);
     // Appends the ten number fields and returns "", or returns why there are none.
-    std::string_view computeRow(const CsvRecord& record);
+    std::string_view computeNumbers(std::int16_t S, std::int16_t R);
+    void endRow(std::string_view error);
     void append(std::string_view bytes);
     void appendSAndR(const CsvRecord& record);
+    void appendPlainSAndR(const char* at, const char* lineEnd, const char* end);
     void appendField(std::string_view field);
     void drain();
 
     ByteSink& out_;
+    CsvReader reader_;
     int error_ = 0;
     BatchCounts counts_;
     bool firstRecord_ = true;

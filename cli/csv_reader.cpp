@@ -46,6 +46,13 @@ CsvReader::CsvReader(RecordHandler onRecord, CsvLimits limits)
 }
 
 void CsvReader::feed(std::string_view bytes) {
+    while (!bytes.empty()) {
+        bytes.remove_prefix(feedRecord(bytes));
+    }
+}
+
+std::size_t CsvReader::feedRecord(std::string_view bytes) {
+    const std::size_t size = bytes.size();
     if (!pastInputStart_) {
         while (!bytes.empty() && byteOrderMarkSeen_ < kByteOrderMark.size() &&
                bytes.front() == kByteOrderMark[byteOrderMarkSeen_]) {
@@ -53,17 +60,18 @@ void CsvReader::feed(std::string_view bytes) {
             bytes.remove_prefix(1);
         }
         if (bytes.empty() && byteOrderMarkSeen_ < kByteOrderMark.size()) {
-            return;  // the next piece decides
+            return size;  // the next piece decides
         }
         pastInputStart_ = true;
         if (byteOrderMarkSeen_ < kByteOrderMark.size()) {
             scan(kByteOrderMark.substr(0, byteOrderMarkSeen_));  // only its start: data
         }
     }
-    scan(bytes);
+    return size - bytes.size() + scan(bytes);
 }
 
-void CsvReader::scan(std::string_view bytes) {
+// Stops after the first record or blank line that ends in the bytes: how many it read.
+std::size_t CsvReader::scan(std::string_view bytes) {
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
     while (p < end) {
@@ -75,8 +83,7 @@ void CsvReader::scan(std::string_view bytes) {
                     break;
                 }
                 if (const char* next = readPlainRecord(p, end)) {
-                    p = next;
-                    break;
+                    return static_cast<std::size_t>(next - bytes.data());
                 }
                 state_ = State::fieldStart;
                 [[fallthrough]];
@@ -124,7 +131,11 @@ void CsvReader::scan(std::string_view bytes) {
                 }
                 break;
         }
+        if (state_ == State::lineStart) {
+            break;
+        }
     }
+    return static_cast<std::size_t>(p - bytes.data());
 }
 
 // Nearly every record: a line without quotes that ends within these bytes. Its fields are handed

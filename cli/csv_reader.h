@@ -53,13 +53,19 @@ public:
     explicit CsvReader(RecordHandler onRecord, CsvLimits limits = {});
 
     void feed(std::string_view bytes);
+    // As feed, but stops after the first record (or blank line) that ends in the bytes: how many
+    // of them it read. A caller may read the lines after it in its own way while the reader is
+    // atRecordStart.
+    std::size_t feedRecord(std::string_view bytes);
+    // Past the input's start and between records: the next byte begins a line.
+    bool atRecordStart() const { return pastInputStart_ && state_ == State::lineStart; }
     // The end of the input: a last record without a line end is handed over now.
     void finish();
 
 private:
     enum class State : std::uint8_t { lineStart, fieldStart, unquoted, quoted, quoteInQuoted };
 
-    void scan(std::string_view bytes);
+    std::size_t scan(std::string_view bytes);
     const char* readPlainRecord(const char* at, const char* end);
     void keep(const char* bytes, std::size_t count);
     bool takeSeparator(char c);

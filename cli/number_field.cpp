@@ -32,24 +32,6 @@ bool hasNumberForm(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), isDigit);
 }
 
-// Nearly every S and R of a batch: one to five decimal digits that make at most 32767, read
-// here in one pass; anything else goes to the general parse.
-bool readShortDecimal(std::string_view text, std::int16_t& value) {
-    if (text.empty() || text.size() > 5) {
-        return false;
-    }
-    std::uint32_t number = 0;
-    for (const char c : text) {
-        const std::uint32_t digit = static_cast<unsigned char>(c) - std::uint32_t{'0'};
-        if (digit > 9) {
-            return false;
-        }
-        number = number * 10 + digit;
-    }
-    value = static_cast<std::int16_t>(number);
-    return number <= kWholeNumberMax;
-}
-
 static_assert(kNumberFieldLength == 64, "the message below names the length");
 
 struct RefusalTexts {
@@ -71,8 +53,27 @@ static_assert(rowsSitAtTheirEnumIndex(kRefusalTexts, &RefusalTexts::refusal,
 
 }  // namespace
 
+std::size_t readLeadingShortDecimal(std::string_view text, std::int16_t& value) {
+    std::uint32_t number = 0;
+    std::size_t count = 0;
+    for (; count < text.size() && count <= 5; ++count) {  // a sixth digit makes it no short one
+        const std::uint32_t digit = static_cast<unsigned char>(text[count]) - std::uint32_t{'0'};
+        if (digit > 9) {
+            break;
+        }
+        number = number * 10 + digit;
+    }
+    if (count == 0 || count > 5 || number > kWholeNumberMax) {
+        return 0;
+    }
+    value = static_cast<std::int16_t>(number);
+    return count;
+}
+
 StrictWholeNumber readStrictWholeNumber(std::string_view text) {
-    if (std::int16_t value = 0; readShortDecimal(text, value)) {
+    // Read at once when the text is nothing but a short decimal; else by the general parse.
+    if (std::int16_t value = 0;
+        !text.empty() && readLeadingShortDecimal(text, value) == text.size()) {
         return {value, NumberRefusal::none};
     }
     const ParsedWholeNumber parsed = parseWholeNumber(text);

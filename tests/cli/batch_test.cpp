@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "cli/string_sink.h"
 #include "core/failure.h"
 #include "run_cli.h"
 #include "tests/core/allocation_counter.h"
@@ -285,6 +287,92 @@ TEST(Batch, AllocatesNothingPerRow) {
         return allocations;
     };
     EXPECT_EQ(allocationsFor(100'000), allocationsFor(10));
+}
+
+struct BatchResult {
+    std::string out;
+    std::uint64_t rows = 0;
+    std::uint64_t failedRows = 0;
+    std::string header;
+
+    friend bool operator==(const BatchResult&, const BatchResult&) = default;
+};
+
+// The input fed in pieces of `piece` bytes. In pieces of one byte no line lies whole in a piece,
+// so every record goes through the CSV reader; fed whole, the plain lines are answered straight
+// from the bytes.
+BatchResult feedInPieces(std::string_view input, std::size_t piece) {
+    BatchResult result;
+    StringSink sink(result.out);
+    const auto batch = std::make_unique<Batch>(sink);
+    for (std::size_t at = 0; at < input.size(); at += piece) {
+        batch->feed(input.substr(at, piece));
+    }
+    batch->endInput();
+    EXPECT_EQ(batch->finish(), 0);
+    result.rows = batch->counts().rows;
+    result.failedRows = batch->counts().failedRows;
+    result.header = batch->header();
+    return result;
+}
+
+// Lines of digits, commas and line ends mixed with every byte the reader treats apart, with
+// lengths around the five digits that a plain line may hold.
+std::string mixedLines(std::uint32_t seed, int lines) {
+    constexpr std::string_view kParts[] = {
+        "0",       "7",      "12", "120", "4500", "32767", "32768", "99999",       "00045", "00000",
+        "000001",  "123456", ",",  ",",   ",",    "\n",    "\r\n",  "\r",          "\"",    "\"\"",
+        "\"1,2\"", " ",      "-",  "+",   "$A",   "x",     "S",     "\xEF\xBB\xBF"};
+    std::string text;
+    for (int line = 0; line < lines; ++line) {
+        const std::uint32_t parts = 1 + (seed >> 29);
+        for (std::uint32_t i = 0; i < parts; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            text += kParts[(seed >> 8) % std::size(kParts)];
+        }
+        seed = seed * 1664525u + 1013904223u;
+        text += (seed >> 30) == 0 ? "\r\n" : "\n";
+    }
+    return text;
+}
+
+// The rows of plain lines, answered straight from the bytes read, are those that the CSV reader's
+// records get, whatever the line and wherever the input is cut.
+TEST(Batch, PlainLinesGetTheRowsOfTheReadersRecords) {
+    struct Case {
+        const char* name;
+        std::string input;
+    };
+    const std::string longDigits(70, '1');
+    const Case cases[] = {
+        {"plain lines", "120,45\n0,0\n2,1\n32767,32767\n00120,00045\n"},
+        {"line ends", "120,45\r\n12,3\r7,5\n\n\r\n\r9,4\n"},
+        {"no line end at the end", "120,45\n12,3"},
+        {"first record plain", "12,3\nS,R\n"},
+        {"first record plain after blank lines", "\n\r\n12,3\nS,R\n"},
+        {"header then plain lines", "S,R\n12,3\n"},
+        {"byte-order mark",
+         "\xEF\xBB\xBF"
+         "12,3\n12,3\n"},
+        {"too long or too large", "32768,1\n1,99999\n000001,1\n123456,7\n" + longDigits + ",1\n"},
+        {"not only digits", "-5,3\n+5,3\n$A,3\n5 ,3\n5,3 \n,3\n5,\n5\n,\n5,3,\n5,3,x\n"},
+        {"quotes", "\"5\",3\n5,\"3\"\n5\"\",3\n5,3,\"x\ny\"\n12,3\n\"12,3\n"},
+        {"model failures", "1,5\n3,5\n10001,10002\n0,19426\n"},
+        {"mixed lines", mixedLines(12345, 3000)},
+        {"mixed lines with a header", "S,R\n" + mixedLines(777, 3000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BatchResult whole = feedInPieces(c.input, c.input.size() + 1);
+        EXPECT_EQ(feedInPieces(c.input, 1), whole);
+        for (std::size_t piece = 2; piece <= 17; ++piece) {
+            SCOPED_TRACE(piece);
+            EXPECT_EQ(feedInPieces(c.input, piece), whole);
+        }
+        std::string out;
+        runBatch(c.input, out);
+        EXPECT_EQ(out, whole.out);
+    }
 }
 
 // Reading and writing in blocks, with records cut between them, gives the rows of the whole.
