@@ -1,9 +1,11 @@
 // `vemol-cli batch` over one million rows, from a file to /dev/null, beside the same work in host
-// double with snprintf("%*.4f"): the same reads, CSV reader, rows and writes, in one run.
+// double with snprintf("%*.4f"): the same reads, CSV reader, rows and writes, in one run. Beside
+// them the model and the formatting of the same rows alone, to show what the batch adds.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -16,11 +18,20 @@
 #include "bench/timing_reporter.h"
 #include "cli/batch.h"
 #include "cli/csv_reader.h"
+#include "core/capture_record.h"
+#include "core/field_limits.h"
+#include "core/model.h"
+#include "core/number_text.h"
 
 namespace {
 
 constexpr std::uint64_t kRows = 1'000'000;
 constexpr std::size_t kBlockSize = 64 * 1024;
+
+struct Pair {
+    std::int16_t S;
+    std::int16_t R;
+};
 
 // A header and one million (S, R) pairs, 2 <= S <= 32767 and 0 <= R <= S, drawn by a fixed
 // generator, written once to a temporary file that is removed at exit.
@@ -35,7 +46,9 @@ public:
         };
         for (std::uint64_t i = 0; i < kRows; ++i) {
             const std::uint32_t S = 2 + next(32766);
-            text += std::to_string(S) + ',' + std::to_string(next(S + 1)) + '\n';
+            const std::uint32_t R = next(S + 1);
+            pairs_.push_back({static_cast<std::int16_t>(S), static_cast<std::int16_t>(R)});
+            text += std::to_string(S) + ',' + std::to_string(R) + '\n';
         }
         char name[] = "/tmp/vemol-batch-bench-XXXXXX";
         const int fd = ::mkstemp(name);
@@ -51,9 +64,11 @@ public:
     ~InputFile() { ::unlink(path_.c_str()); }
 
     const std::string& path() const { return path_; }
+    const std::vector<Pair>& pairs() const { return pairs_; }
 
 private:
     std::string path_;
+    std::vector<Pair> pairs_;
 };
 
 const InputFile& input() {
@@ -87,6 +102,34 @@ void vemolBatch(benchmark::State& state) {
         const RunFiles files;
         std::string error;
         benchmark::DoNotOptimize(vemol::cli::runBatch(files.in(), "input", files.out(), error));
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kRows));
+}
+
+// The same pairs' model and ten numbers written as the batch writes them, from memory, with no
+// reading, CSV or rows around them: the part of vemolBatch that is core's.
+void vemolRowNumbers(benchmark::State& state) {
+    vemol::CaptureRecord record;
+    std::array<char, 1024> row{};
+    for (auto _ : state) {
+        for (const Pair& pair : input().pairs()) {
+            if (vemol::computeModel(record, pair.S, pair.R) != vemol::ComputeFailure::none) {
+                continue;
+            }
+            char* out = row.data();
+            const auto put = [&out](vemol::Real value) {
+                *out++ = ',';
+                out += vemol::formatFixedInto({out, vemol::NumberText::kMaxBody}, value, 0,
+                                              vemol::kDisplayDecimals);
+            };
+            for (const vemol::Real& estimate : record.estimate) {
+                put(estimate);
+            }
+            put(record.populationSize);
+            put(record.standardError);
+            benchmark::DoNotOptimize(row.data());
+            benchmark::ClobberMemory();
+        }
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kRows));
 }
@@ -171,6 +214,7 @@ void doubleBatch(benchmark::State& state) {
 
 BENCHMARK(vemolBatch)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(doubleBatch)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(vemolRowNumbers)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The rows per second of each, and the batch's time as a ratio to the double baseline of this run.
 void printRatio(const vemol::bench::TimingReporter& reporter) {
@@ -183,6 +227,12 @@ void printRatio(const vemol::bench::TimingReporter& reporter) {
         "vemolBatch: %.2f million rows/s; doubleBatch: %.2f million rows/s; "
         "vemolBatch takes %.2fx the double baseline's time\n",
         kRows / *vemol / 1e6, kRows / *baseline / 1e6, *vemol / *baseline);
+    if (const std::optional<double> numbers = reporter.seconds("vemolRowNumbers")) {
+        std::printf(
+            "vemolBatch: %.0f ns a row, of which the model and the formatting (vemolRowNumbers) "
+            "%.0f ns and the batch's reading, CSV and rows %.0f ns\n",
+            *vemol / kRows * 1e9, *numbers / kRows * 1e9, (*vemol - *numbers) / kRows * 1e9);
+    }
 }
 
 }  // namespace
