@@ -31,9 +31,10 @@ bool store(Real& target, RealResult result, ComputeFailure& failure) {
     return true;
 }
 
-}  // namespace
-
-ComputeFailure computeFrequencies(ModelValues& values, std::int16_t S, std::int16_t R) {
+// The frequencies with q = (S - R) / (S - 1) from quotientOf(S - R, S - 1).
+template <class QuotientOf>
+ComputeFailure frequencies(ModelValues& values, std::int16_t S, std::int16_t R,
+                           QuotientOf quotientOf) {
     // The differences are 16-bit whole numbers too.
     const std::int32_t a = std::int32_t{S} - 1;
     const std::int32_t b = std::int32_t{S} - R;
@@ -44,7 +45,7 @@ ComputeFailure computeFrequencies(ModelValues& values, std::int16_t S, std::int1
         return ComputeFailure::sMinusROutOfRange;
     }
     // q, then p = 1 - q; S = 1 is the only zero divisor.
-    const RealResult q = divide(Real::fromInt(b), Real::fromInt(a));
+    const RealResult q = quotientOf(Real::fromInt(b), Real::fromInt(a));
     if (q.error == RealError::divisionByZero) {
         return ComputeFailure::sIsOne;
     }
@@ -65,6 +66,12 @@ ComputeFailure computeFrequencies(ModelValues& values, std::int16_t S, std::int1
     return ComputeFailure::none;
 }
 
+}  // namespace
+
+ComputeFailure computeFrequencies(ModelValues& values, std::int16_t S, std::int16_t R) {
+    return frequencies(values, S, R, [](Real b, Real a) { return divide(b, a); });
+}
+
 ComputeFailure computePopulation(ModelValues& values, std::int16_t R) {
     ComputeFailure failure = ComputeFailure::none;
     // N = R / (q + 0.0001).
@@ -73,14 +80,12 @@ ComputeFailure computePopulation(ModelValues& values, std::int16_t R) {
         !store(values.populationSize, divide(Real::fromInt(R), offsetQ), failure)) {
         return failure;
     }
-    // SE = sqrt((N p) / ((q + 0.0001)(q + 0.0001))), with q + 0.0001 formed again.
+    // SE = sqrt((N p) / ((q + 0.0001)(q + 0.0001))); q + 0.0001 formed again is the same Real.
     Real np;
-    Real again;
     Real square;
     Real radicand;
     if (!store(np, multiply(values.populationSize, values.p), failure) ||
-        !store(again, add(values.q, kQOffset), failure) ||
-        !store(square, multiply(again, again), failure) ||
+        !store(square, multiply(offsetQ, offsetQ), failure) ||
         !store(radicand, divide(np, square), failure) ||
         !store(values.standardError, squareRoot(radicand), failure)) {
         return failure;
@@ -90,6 +95,14 @@ ComputeFailure computePopulation(ModelValues& values, std::int16_t R) {
 
 ComputeFailure computeModel(ModelValues& values, std::int16_t S, std::int16_t R) {
     const ComputeFailure failure = computeFrequencies(values, S, R);
+    return failure != ComputeFailure::none ? failure : computePopulation(values, R);
+}
+
+ModelOfS::ModelOfS(std::int16_t S) : S_(S), sMinusOne_(Real::fromInt(std::int32_t{S} - 1)) {}
+
+ComputeFailure ModelOfS::compute(ModelValues& values, std::int16_t R) const {
+    const ComputeFailure failure =
+        frequencies(values, S_, R, [this](Real b, Real) { return divide(b, sMinusOne_); });
     return failure != ComputeFailure::none ? failure : computePopulation(values, R);
 }
 

@@ -16,11 +16,24 @@ inline constexpr Real kQOffset = Real::fromParts(false, 115, 0xD1B71758E2);
 ComputeFailure computeFrequencies(ModelValues& values, std::int16_t S, std::int16_t R);
 
 // N = R/(q + 0.0001), SE = sqrt(N * p / ((q + 0.0001) * (q + 0.0001))), from the q and p
-// already in values.
+// already in values. q + 0.0001 is formed once: formed twice it would be the same Real.
 ComputeFailure computePopulation(ModelValues& values, std::int16_t R);
 
 // The whole model: the frequencies, then N and SE. Stops at the first failure, with the values
 // before it already written.
 ComputeFailure computeModel(ModelValues& values, std::int16_t S, std::int16_t R);
+
+// The whole model for one S and any R, as computeModel gives it: S - 1 is prepared once as the
+// divisor of every q, which then takes multiplications instead of a long division.
+class ModelOfS {
+public:
+    explicit ModelOfS(std::int16_t S);
+    std::int16_t S() const { return S_; }
+    ComputeFailure compute(ModelValues& values, std::int16_t R) const;
+
+private:
+    std::int16_t S_;
+    Divisor sMinusOne_;
+};
 
 }  // namespace vemol

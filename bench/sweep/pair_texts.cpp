@@ -3,16 +3,13 @@
 #include <cassert>
 
 #include "core/field_limits.h"
-#include "core/model.h"
 #include "core/number_text.h"
 
 namespace vemol {
 
-std::size_t writePairTexts(std::int16_t S, std::int16_t R, std::span<char> out,
-                           ComputeFailure& failure) {
+std::size_t PairTexts::write(std::int16_t R, std::span<char> out, ComputeFailure& failure) {
     assert(out.size() >= kMaxPairBytes);
-    ModelValues values;
-    failure = computeModel(values, S, R);
+    failure = model_.compute(values_, R);
     if (failure != ComputeFailure::none) {
         out[0] = '!';
         out[1] = '\n';
@@ -23,11 +20,11 @@ std::size_t writePairTexts(std::int16_t S, std::int16_t R, std::span<char> out,
         length += formatFixedInto(out.subspan(length), value, width, kDisplayDecimals);
         out[length++] = '\n';
     };
-    for (const Real estimate : values.estimate) {
+    for (const Real estimate : values_.estimate) {
         put(estimate, kEstimateWidth);
     }
-    put(values.populationSize, kPopulationWidth);
-    put(values.standardError, kPopulationWidth);
+    put(values_.populationSize, kPopulationWidth);
+    put(values_.standardError, kPopulationWidth);
     return length;
 }
 

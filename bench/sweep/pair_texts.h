@@ -6,6 +6,7 @@
 
 #include "core/capture_record.h"
 #include "core/failure.h"
+#include "core/model.h"
 
 namespace vemol {
 
@@ -16,10 +17,20 @@ inline constexpr std::size_t kDisplayTexts = kCaptureClasses + 2;
 // The most bytes a pair can take: ten texts of at most a display text's length, each with 0x0A.
 inline constexpr std::size_t kMaxPairBytes = kDisplayTexts * (DisplayText::kCapacity + 1);
 
-// Computes the pair and writes the bytes that the sweep hashes for it at the start of out (at
-// least kMaxPairBytes long): the ten texts with their blanks, each followed by 0x0A, or "!" and
-// 0x0A when the computation fails at any step. Returns the bytes written.
-std::size_t writePairTexts(std::int16_t S, std::int16_t R, std::span<char> out,
-                           ComputeFailure& failure);
+// The bytes that the sweep hashes for the pairs of one S: the model prepared for that S, and
+// values of its own that every R computes into.
+class PairTexts {
+public:
+    explicit PairTexts(std::int16_t S) : model_(S) {}
+
+    // Computes (S, R) and writes its bytes at the start of out (at least kMaxPairBytes long):
+    // the ten texts with their blanks, each followed by 0x0A, or "!" and 0x0A when the
+    // computation fails at any step. Returns the bytes written.
+    std::size_t write(std::int16_t R, std::span<char> out, ComputeFailure& failure);
+
+private:
+    ModelOfS model_;
+    ModelValues values_;
+};
 
 }  // namespace vemol

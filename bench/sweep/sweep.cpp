@@ -38,17 +38,20 @@ private:
 void hashGroup(std::int32_t first, std::size_t count, SweepCounts& counts,
                std::span<std::uint64_t> hashes, LaneBuffers& buffers) {
     std::array<Fnv1a64, kLanes> laneHashes;
+    std::vector<PairTexts> pairs;
+    for (std::size_t lane = 0; lane < count; ++lane) {
+        pairs.emplace_back(static_cast<std::int16_t>(first + static_cast<std::int32_t>(lane)));
+    }
     for (std::int32_t block = 0; block < kBlocksOfR; ++block) {
         std::array<std::string_view, kLanes> streams;
         for (std::size_t lane = 0; lane < count; ++lane) {
-            const auto S = static_cast<std::int16_t>(first + static_cast<std::int32_t>(lane));
             const std::span<char> buffer = buffers.lane(lane);
             std::size_t length = 0;
             const std::int32_t firstR = kWholeNumberMin + block * kBlockOfR;
             for (std::int32_t R = firstR; R < firstR + kBlockOfR; ++R) {
                 ComputeFailure failure = ComputeFailure::none;
-                length += writePairTexts(S, static_cast<std::int16_t>(R), buffer.subspan(length),
-                                         failure);
+                length += pairs[lane].write(static_cast<std::int16_t>(R), buffer.subspan(length),
+                                            failure);
                 ++counts[failure];
             }
             streams[lane] = std::string_view(buffer.data(), length);

@@ -62,9 +62,9 @@ TEST(SweepPair, WritesTheReferenceTexts) {
         ASSERT_EQ(row.size(), 13u);
         SCOPED_TRACE(row[0] + "," + row[1]);
         ComputeFailure failure = ComputeFailure::none;
+        PairTexts pairs(static_cast<std::int16_t>(std::stoi(row[0])));
         const std::size_t length =
-            writePairTexts(static_cast<std::int16_t>(std::stoi(row[0])),
-                           static_cast<std::int16_t>(std::stoi(row[1])), bytes, failure);
+            pairs.write(static_cast<std::int16_t>(std::stoi(row[1])), bytes, failure);
         EXPECT_EQ(failureKind(failure), row[12]);
         EXPECT_EQ(bytes.substr(0, length), streamOfRow(row));
     }
