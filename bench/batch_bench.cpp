@@ -216,17 +216,19 @@ BENCHMARK(vemolBatch)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(doubleBatch)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(vemolRowNumbers)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The rows per second of each, and the batch's time as a ratio to the double baseline of this run.
+// The rows per second of each, the batch's time as a ratio to the double baseline of this run,
+// and how much of a row is the model and the formatting: each figure whose benchmarks ran.
 void printRatio(const vemol::bench::TimingReporter& reporter) {
     const std::optional<double> vemol = reporter.seconds("vemolBatch");
-    const std::optional<double> baseline = reporter.seconds("doubleBatch");
-    if (!vemol || !baseline) {
+    if (!vemol) {
         return;
     }
-    std::printf(
-        "vemolBatch: %.2f million rows/s; doubleBatch: %.2f million rows/s; "
-        "vemolBatch takes %.2fx the double baseline's time\n",
-        kRows / *vemol / 1e6, kRows / *baseline / 1e6, *vemol / *baseline);
+    if (const std::optional<double> baseline = reporter.seconds("doubleBatch")) {
+        std::printf(
+            "vemolBatch: %.2f million rows/s; doubleBatch: %.2f million rows/s; "
+            "vemolBatch takes %.2fx the double baseline's time\n",
+            kRows / *vemol / 1e6, kRows / *baseline / 1e6, *vemol / *baseline);
+    }
     if (const std::optional<double> numbers = reporter.seconds("vemolRowNumbers")) {
         std::printf(
             "vemolBatch: %.0f ns a row, of which the model and the formatting (vemolRowNumbers) "
