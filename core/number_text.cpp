@@ -111,62 +111,16 @@ constexpr int kMaxDecimals = 11;
 // GCC and Clang give the 128-bit product exactly.
 __extension__ typedef unsigned __int128 u128;
 
-// d1.d2d3... x 10^exponent, the digits held as one whole number d1d2...d12 below 10^12:
-// cutDigits cuts twelve, retainDigits keeps some of them and sets the rest to 0.
-constexpr int kDigitsCut = 12;
-struct ShownDigits {
-    std::uint64_t digits = 0;
-    int exponent = 0;
-};
+// At most eleven significant digits are shown; the places after them show 0.
+constexpr int kMaxRetained = 11;
 
-// No digit retained: every digit shown is 0, the integer part the single 0.
-constexpr ShownDigits kShowsAsZero = {0, -1};
-
-constexpr std::array<std::uint64_t, kDigitsCut + 1> kPowersOfTenInt = [] {
-    std::array<std::uint64_t, kDigitsCut + 1> powers{1};
+constexpr std::array<std::uint64_t, kMaxRetained + 2> kPowersOfTenInt = [] {
+    std::array<std::uint64_t, kMaxRetained + 2> powers{1};
     for (std::size_t n = 1; n < powers.size(); ++n) {
         powers[n] = powers[n - 1] * 10;
     }
     return powers;
 }();
-
-// x / 10^k for x < 2^41 and k = 1..12 by one multiplication: with s = bit_width(10^k), the
-// multiplier m = ceil(2^(63 + s) / 10^k) is below 2^64, and x m / 2^(63 + s) exceeds x / 10^k
-// by less than x / 2^(63 + s) < 2^(-22 - s) < 10^-k, too little to reach the next whole number.
-struct Reciprocal {
-    std::uint64_t multiplier = 0;
-    int shift = 0;  // beyond the 64 bits of the product's upper half
-};
-
-constexpr std::array<Reciprocal, kDigitsCut + 1> kReciprocalsOfPowersOfTen = [] {
-    std::array<Reciprocal, kDigitsCut + 1> reciprocals{};
-    for (std::size_t k = 1; k < reciprocals.size(); ++k) {
-        const std::uint64_t power = kPowersOfTenInt[k];
-        const int s = std::bit_width(power);
-        const u128 scaled = u128{1} << (63 + s);
-        reciprocals[k] = {static_cast<std::uint64_t>((scaled + power - 1) / power), s - 1};
-    }
-    return reciprocals;
-}();
-
-std::uint64_t divideByPowerOfTen(std::uint64_t x, int k) {
-    assert(x < (std::uint64_t{1} << 41) && k >= 1 && k <= kDigitsCut);
-    const Reciprocal& r = kReciprocalsOfPowersOfTen[static_cast<std::size_t>(k)];
-    return static_cast<std::uint64_t>((u128{x} * r.multiplier) >> 64) >> r.shift;
-}
-
-// "00", "01", ... "99".
-constexpr std::array<char, 200> kDigitPairs = [] {
-    std::array<char, 200> pairs{};
-    for (int i = 0; i < 100; ++i) {
-        pairs[2 * i] = static_cast<char>('0' + i / 10);
-        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-    }
-    return pairs;
-}();
-
-// With at most 11 decimals the first decimal place shown is digit -10 or later.
-constexpr int kZerosBefore = kMaxDecimals;
 
 std::array<Divisor, kMaxPower + 1> buildPowersOfTen() {
     const Real ten = Real::fromInt(10);
@@ -214,7 +168,7 @@ constexpr bool estimateHoldsForEveryExponentField() {
 static_assert(estimateHoldsForEveryExponentField());
 
 // One rounded operation brings the magnitude near [1, 10).
-Real scaleByPowerOfTen(Real magnitude, int d) {
+[[gnu::always_inline]] inline Real scaleByPowerOfTen(Real magnitude, int d) {
     if (d > 0) {
         return divide(magnitude, kPowersOfTen[static_cast<std::size_t>(d)]).value;
     }
@@ -224,56 +178,121 @@ Real scaleByPowerOfTen(Real magnitude, int d) {
     return magnitude;
 }
 
-// y x 10 rounded to 40 bits, as the Real multiplication rounds it, for y = significand /
-// 2^fractionBits: the product has 43 or 44 bits, and the first bit dropped decides.
-void multiplyByTen(std::uint64_t& significand, int& fractionBits) {
-    const std::uint64_t product = significand * 10;
+// The magnitude as y x 10^exponent, y = significand / 2^fractionBits in [1, 10] (10 itself
+// only where rounding reached it).
+struct ScaledMagnitude {
+    std::uint64_t significand = 0;
+    int fractionBits = 0;
+    int exponent = 0;
+};
+
+// y x 10 rounded to 40 bits, as the Real multiplication rounds it: the product has 43 or 44
+// bits, and the first bit dropped decides.
+void multiplyByTen(ScaledMagnitude& y) {
+    const std::uint64_t product = y.significand * 10;
     const int dropped = std::bit_width(product) - Real::kSignificandBits;
-    significand = (product >> dropped) + ((product >> (dropped - 1)) & 1);
-    fractionBits -= dropped;
-    if ((significand >> Real::kSignificandBits) != 0) {
-        significand >>= 1;
-        --fractionBits;
+    y.significand = (product >> dropped) + ((product >> (dropped - 1)) & 1);
+    y.fractionBits -= dropped;
+    if ((y.significand >> Real::kSignificandBits) != 0) {
+        y.significand >>= 1;
+        --y.fractionBits;
     }
+    --y.exponent;
 }
 
-// The one rounded Real operation scales the magnitude near [1, 10); the rest is integer work
-// on its significand. The twelve digits cut from y are floor(y x 10^11), exact from one
-// 128-bit product.
-ShownDigits cutDigits(Real value) {
-    if (value.isZero()) {
-        return {};
-    }
-    int exponent = estimateDecimalExponent(value.exponentField());
+// The one rounded Real operation scales the magnitude of a value other than 0 near [1, 10);
+// where the estimated exponent was one too high, one rounded multiplication by ten follows.
+[[gnu::always_inline]] inline ScaledMagnitude scaleMagnitude(Real value, int exponent) {
     const Real y = scaleByPowerOfTen(value.abs(), exponent);
-    std::uint64_t significand = y.significand();
-    int fractionBits = Real::kUnitBias - y.exponentField();  // y = significand / 2^fractionBits
-    if (fractionBits >= Real::kSignificandBits) {            // y < 1: the estimate was one too high
-        multiplyByTen(significand, fractionBits);
-        --exponent;
+    ScaledMagnitude scaled{y.significand(), Real::kUnitBias - y.exponentField(), exponent};
+    if (scaled.fractionBits >= Real::kSignificandBits) {
+        multiplyByTen(scaled);
     }
-    assert(fractionBits >= 36 && fractionBits <= 39);
-    const u128 scaled = u128{significand} * kPowersOfTenInt[kDigitsCut - 1];
-    return {static_cast<std::uint64_t>(scaled >> fractionBits), exponent};
+    assert(scaled.fractionBits >= 36 && scaled.fractionBits <= 39);
+    return scaled;
 }
 
-// On the one number: down to the last decimal place, at most 11 digits, rounded half up
-// by the next one; the digits after the retained ones become 0.
-void retainDigits(ShownDigits& number, int decimals) {
-    const int wanted = number.exponent + decimals + 1;
-    if (wanted < 0) {
-        number = kShowsAsZero;
-        return;
+// What is shown of a value with its decimals: the first `retainedPlaces` digits of y (at most
+// eleven) rounded half up by the rest, then zeros down to the last decimal place. The places
+// from the first digit of y to the last decimal are exponent + decimals + 1.
+struct RoundedValue {
+    std::uint64_t retained = 0;  // 10^retainedPlaces where the carry ran through every digit
+    int retainedPlaces = 0;
+    int exponent = 0;
+};
+
+// No place of y among those shown: every digit shown is 0, the integer part the single 0.
+constexpr RoundedValue showsAsZero(int decimals) {
+    return {0, 0, -1 - decimals};
+}
+
+// The retained digits of y rounded half up, floor(y 10^(w - 1) + 1/2) for w places. Rounding
+// the twelve digits floor(y 10^11) at a unit u = 10^(12 - w) gives the same, since
+// floor((floor(y 10^11) + u/2) / u) = floor((y 10^11 + u/2) / u): one product and a shift.
+// With no place retained, the digit rounded into the first place shown is 1 from y = 5 on.
+// The half, 2^(fractionBits - 1), has no bit below 2^32, so the product's low 32 bits never carry
+// into the rounding and go first, leaving a shift in 64 bits.
+std::uint64_t roundRetained(const ScaledMagnitude& y, int places) {
+    if (places == 0) {
+        return y.significand >= (std::uint64_t{5} << y.fractionBits) ? 1 : 0;
     }
-    const int dropped = kDigitsCut - std::min(wanted, kDigitsCut - 1);
-    const std::uint64_t unit = kPowersOfTenInt[static_cast<std::size_t>(dropped)];
-    number.digits = divideByPowerOfTen(number.digits + unit / 2, dropped) * unit;
+    constexpr int kLowBits = 32;
+    const u128 product =
+        u128{y.significand} * kPowersOfTenInt[static_cast<std::size_t>(places - 1)];
+    const auto high = static_cast<std::uint64_t>(product >> kLowBits);
+    const int shift = y.fractionBits - kLowBits;
+    return (high + (std::uint64_t{1} << (shift - 1))) >> shift;
+}
+
+// The estimated exponent is never too low, so where it already leaves no place of y to show,
+// the value shows as 0 without being scaled.
+[[gnu::always_inline]] inline RoundedValue roundToDecimals(Real value, int decimals) {
+    if (value.isZero() || estimateDecimalExponent(value.exponentField()) + decimals + 1 < 0) {
+        return showsAsZero(decimals);
+    }
+    const ScaledMagnitude y = scaleMagnitude(value, estimateDecimalExponent(value.exponentField()));
+    const int places = y.exponent + decimals + 1;
+    if (places < 0) {
+        return showsAsZero(decimals);
+    }
+    const int retainedPlaces = std::min(places, kMaxRetained);
+    return {roundRetained(y, retainedPlaces), retainedPlaces, y.exponent};
+}
+
+// ---- The general text: any value, any count of decimals, any room ----
+
+// d1.d2d3... x 10^exponent, the digits held as one whole number d1d2...d12 below 10^12.
+constexpr int kDigitsCut = 12;
+struct ShownDigits {
+    std::uint64_t digits = 0;
+    int exponent = 0;
+};
+
+ShownDigits shownDigits(const RoundedValue& rounded) {
+    ShownDigits number{
+        rounded.retained *
+            kPowersOfTenInt[static_cast<std::size_t>(kDigitsCut - rounded.retainedPlaces)],
+        rounded.exponent};
     if (number.digits == kPowersOfTenInt[kDigitsCut]) {
         // The carry ran through every retained digit (or there was none): one digit in front.
         number.digits /= 10;
         ++number.exponent;
     }
+    return number;
 }
+
+// "00", "01", ... "99".
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// With at most 11 decimals the first decimal place shown is digit -10 or later.
+constexpr int kZerosBefore = kMaxDecimals;
 
 void writeTwoDigits(std::uint32_t value, char* out) {
     std::memcpy(out, &kDigitPairs[2 * value], 2);
@@ -318,11 +337,13 @@ constexpr std::array<char, kRun> kBlanks = [] {
     return blanks;
 }();
 
+// The count never exceeds the room; bounded by it all the same, since GCC 12 otherwise warns of
+// an overflow on a path it cannot tell is never taken (-Wstringop-overflow).
 void writeBlanks(std::size_t count, std::span<char> out) {
     if (count <= kRun && out.size() >= kRun) {
         std::memcpy(out.data(), kBlanks.data(), kRun);
     } else {
-        std::fill_n(out.data(), count, ' ');
+        std::fill_n(out.data(), std::min(count, out.size()), ' ');
     }
 }
 
@@ -330,8 +351,7 @@ void writeBlanks(std::size_t count, std::span<char> out) {
 // shown is 0, the integer part, the decimals. Position k of the digit string (digit k, counting
 // from 1) stands at positions[kZerosBefore + k - 1], with zeros before the twelve digits and
 // after them as far as any text and one run reach.
-char* writeBodyFromPositions(const ShownDigits& number, bool negative, int decimals,
-                             std::span<char> out) {
+char* writeBody(const ShownDigits& number, bool negative, int decimals, std::span<char> out) {
     std::array<char, kZerosBefore + NumberText::kMaxBody + kRun> positions;
     positions.fill('0');
     writeTwelveDigits(number.digits, positions.data() + kZerosBefore);
@@ -354,64 +374,149 @@ char* writeBodyFromPositions(const ShownDigits& number, bool negative, int decim
     return end;
 }
 
-// Two decimal digits of a value below 100 as two characters, the first in the lower byte.
-std::uint32_t twoDigits(std::uint32_t value) {
-    std::uint16_t characters = 0;
-    std::memcpy(&characters, &kDigitPairs[2 * value], sizeof characters);
-    return characters;
+std::size_t writeGeneralText(std::span<char> out, const RoundedValue& rounded, bool negative,
+                             std::size_t width, int decimals) {
+    const ShownDigits number = shownDigits(rounded);
+    const std::size_t body = bodyLength(number, negative, decimals);
+    const std::size_t blanks = width > body ? width - body : 0;
+    if (out.size() < blanks + body) {
+        return 0;
+    }
+    writeBlanks(blanks, out);
+    writeBody(number, negative, decimals, out.subspan(blanks));
+    return blanks + body;
 }
 
-// The last `count` (1 to 8) digits of value, below 10^count, at out, as one store of four or eight
-// characters (the first digit goes first: little-endian). Those after the digits are written
-// again by what follows. The digit pairs come from the table, none waiting for another.
-void writeLastDigits(std::uint32_t value, int count, char* out) {
-    constexpr int kFour = 4;
-    if (count <= kFour) {
-        const std::uint32_t digits =
-            (twoDigits(value / 100) | twoDigits(value % 100) << 16) >> (8 * (kFour - count));
-        std::memcpy(out, &digits, sizeof digits);
-        return;
+// ---- The short text: up to eight integer digits and four decimals, as three groups of four ----
+
+constexpr int kGroupDigits = 4;
+constexpr int kShortIntegerDigits = 2 * kGroupDigits;
+constexpr int kShortDecimals = kGroupDigits;
+
+// x / 10^k for x < 2^63 and k = 1..8 by one multiplication: with s = bit_width(10^k), the
+// multiplier m = ceil(2^(63 + s) / 10^k) is below 2^64, and x m / 2^(63 + s) exceeds x / 10^k
+// by less than x / 2^(63 + s) < 2^-s < 10^-k, too little to reach the next whole number.
+struct Reciprocal {
+    std::uint64_t multiplier = 0;
+    int shift = 0;  // beyond the 64 bits of the product's upper half
+};
+
+constexpr std::array<Reciprocal, kShortDecimals + kGroupDigits + 1> kReciprocalsOfPowersOfTen = [] {
+    std::array<Reciprocal, kShortDecimals + kGroupDigits + 1> reciprocals{};
+    for (std::size_t k = 1; k < reciprocals.size(); ++k) {
+        const std::uint64_t power = kPowersOfTenInt[k];
+        const int s = std::bit_width(power);
+        const u128 scaled = u128{1} << (63 + s);
+        reciprocals[k] = {static_cast<std::uint64_t>((scaled + power - 1) / power), s - 1};
     }
-    const std::uint32_t high = value / 10'000;
-    const std::uint32_t low = value % 10'000;
-    const std::uint64_t digits =
-        (std::uint64_t{twoDigits(high / 100)} | std::uint64_t{twoDigits(high % 100)} << 16 |
-         std::uint64_t{twoDigits(low / 100)} << 32 | std::uint64_t{twoDigits(low % 100)} << 48) >>
-        (8 * (2 * kFour - count));
-    std::memcpy(out, &digits, sizeof digits);
+    return reciprocals;
+}();
+
+constexpr std::uint64_t divideByPowerOfTen(std::uint64_t x, int k) {
+    if (k == 0) {
+        return x;
+    }
+    const Reciprocal& r = kReciprocalsOfPowersOfTen[static_cast<std::size_t>(k)];
+    return static_cast<std::uint64_t>((u128{x} * r.multiplier) >> 64) >> r.shift;
 }
 
-// The same body as one number, `shown` (the value shown times 10^decimals), where every place it
-// shows lies among the twelve digits, neither part has more than eight digits and out has room for
-// eight characters more (all but the largest values and counts of decimals).
-char* writeBody(const ShownDigits& number, bool negative, int decimals, std::span<char> out) {
-    constexpr int kWordDigits = 8;
-    const int lastPlace = number.exponent + 1 + decimals;
-    const int integerDigits = number.exponent < 0 ? 1 : number.exponent + 1;
-    const std::size_t length = bodyLength(number, negative, decimals);
-    if (std::endian::native != std::endian::little || lastPlace > kDigitsCut ||
-        integerDigits > kWordDigits || decimals > kWordDigits ||
-        out.size() < length + kWordDigits) {
-        return writeBodyFromPositions(number, negative, decimals, out);
+// Divisions by 100 and by 10 as a multiplication and a shift, exact below 10^4 and 100: each
+// multiplier exceeds 2^shift / divisor by too little to reach the next whole number there.
+constexpr std::uint64_t kDivideBy100 = 10'486;  // then >> 20
+constexpr std::uint64_t kDivideBy10 = 103;      // then >> 10
+constexpr bool divisionsHoldInTheirRange() {
+    for (std::uint64_t x = 0; x < 10'000; ++x) {
+        if ((x * kDivideBy100 >> 20) != x / 100 || (x < 100 && (x * kDivideBy10 >> 10) != x / 10)) {
+            return false;
+        }
     }
-    // Past the last place shown the digits are 0, or all of them are.
-    const int placesAfter = std::min(kDigitsCut - lastPlace, kDigitsCut);
+    return true;
+}
+static_assert(divisionsHoldInTheirRange());
+
+// Two groups of four digits (each below 10^4, in the low and the high 32 bits) as one word of
+// eight digit values 0 to 9, the first digit in the lowest byte, so that stored little-endian it
+// reads in order: each group splits into pairs in 16-bit lanes, then into digits in bytes, every
+// lane's product staying in its lane.
+constexpr std::uint64_t digitsOfGroups(std::uint64_t groups) {
+    const std::uint64_t hundreds = (groups * kDivideBy100 >> 20) & 0x0000007F'0000007F;
+    const std::uint64_t pairs = (groups << 16) - hundreds * (100 * 0x10000 - 1);
+    const std::uint64_t tens = (pairs * kDivideBy10 >> 10) & 0x000F000F'000F000F;
+    return (pairs << 8) - tens * (10 * 0x100 - 1);
+}
+static_assert(digitsOfGroups(1234 | std::uint64_t{5678} << 32) == 0x08070605'04030201);
+static_assert(digitsOfGroups(9999 | std::uint64_t{9999} << 32) == 0x09090909'09090909);
+
+constexpr std::uint64_t kZeroCharacters = 0x30303030'30303030;
+
+void storeWord(char* out, std::uint64_t word) {
+    std::memcpy(out, &word, sizeof word);
+}
+
+// The text as at most five stores: the blanks, the sign (written over by the digits where there
+// is none), the integer digits, the point and the decimals. Each store may run past its part, by
+// up to eight characters after the text, so out must have that room. The value shown, times
+// 10^4, falls into three groups of four digits: the integer's first four, its last four and the
+// decimals, the last two converted side by side. Returns 0 where the value or the room does
+// not allow this: the general text then decides.
+[[gnu::always_inline]] inline std::size_t writeShortText(std::span<char> out,
+                                                         const RoundedValue& rounded, bool negative,
+                                                         std::size_t width, int decimals) {
+    const int places = rounded.exponent + decimals + 1;
+    if (std::endian::native != std::endian::little || decimals > kShortDecimals ||
+        places > kShortIntegerDigits + decimals) {
+        return 0;
+    }
+    // The integer part has the digits up to the first one of y, and one more where the carry ran
+    // through every retained digit: known before the digits are, and so is the text's layout.
+    const int carried =
+        rounded.retained == kPowersOfTenInt[static_cast<std::size_t>(rounded.retainedPlaces)] ? 1
+                                                                                              : 0;
+    const int integerLength = std::max(rounded.exponent + carried, 0) + 1;
+    if (integerLength > kShortIntegerDigits) {
+        return 0;
+    }
+    const std::size_t body =
+        static_cast<std::size_t>(int{negative} + integerLength + (decimals > 0 ? decimals + 1 : 0));
+    const std::size_t length = std::max(width, body);
+    if (out.size() < std::max(length + kShortIntegerDigits, kRun)) {
+        return 0;
+    }
+    const std::size_t blanks = length - body;
     const std::uint64_t shown =
-        placesAfter == 0 ? number.digits : divideByPowerOfTen(number.digits, placesAfter);
-    const std::uint64_t integer = decimals > 0 ? divideByPowerOfTen(shown, decimals) : shown;
-    char* const integerStart = out.data() + int{negative};
-    if (negative) {
-        out[0] = '-';
-    }
-    writeLastDigits(static_cast<std::uint32_t>(integer), integerDigits, integerStart);
+        places == rounded.retainedPlaces
+            ? rounded.retained
+            : rounded.retained *
+                  kPowersOfTenInt[static_cast<std::size_t>(places - rounded.retainedPlaces)];
+    const std::uint64_t integer = divideByPowerOfTen(shown, decimals);
+    const std::uint64_t integerHigh = divideByPowerOfTen(shown, decimals + kGroupDigits);
+    const std::uint64_t fraction =
+        (shown - integer * kPowersOfTenInt[static_cast<std::size_t>(decimals)]) *
+        kPowersOfTenInt[static_cast<std::size_t>(kShortDecimals - decimals)];
+    const std::uint64_t integerLow = integer - integerHigh * kPowersOfTenInt[kGroupDigits];
+    const std::uint64_t lowAndFraction = digitsOfGroups(integerLow | fraction << 32);
+    const std::uint64_t integerDigits = digitsOfGroups(integerHigh) | lowAndFraction << 32;
+    writeBlanks(blanks, out);
+    char* next = out.data() + blanks;
+    *next = '-';
+    next += int{negative};
+    storeWord(next,
+              (integerDigits + kZeroCharacters) >> (8 * (kShortIntegerDigits - integerLength)));
+    next += integerLength;
     if (decimals > 0) {
-        const std::uint64_t fraction =
-            shown - integer * kPowersOfTenInt[static_cast<std::size_t>(decimals)];
-        integerStart[integerDigits] = '.';
-        writeLastDigits(static_cast<std::uint32_t>(fraction), decimals,
-                        integerStart + integerDigits + 1);
+        *next = '.';
+        storeWord(next + 1, (lowAndFraction + kZeroCharacters) >> 32);
     }
-    return out.data() + length;
+    return length;
+}
+
+// Rounding, then the short text where it applies, else the general one.
+[[gnu::always_inline]] inline std::size_t writeText(std::span<char> out, Real value,
+                                                    std::size_t width, int decimals) {
+    const RoundedValue rounded = roundToDecimals(value, decimals);
+    const std::size_t length = writeShortText(out, rounded, value.isNegative(), width, decimals);
+    return length != 0 ? length
+                       : writeGeneralText(out, rounded, value.isNegative(), width, decimals);
 }
 
 }  // namespace
@@ -432,17 +537,6 @@ Real powerOfTen(int n) {
     return kPowersOfTen[static_cast<std::size_t>(n)].value();
 }
 
-// The digits that formatFixed shows of a value. The estimated exponent is never too low, so
-// where it already leaves no digit to retain, the value shows as 0 without being scaled.
-ShownDigits shownDigits(Real value, int decimals) {
-    if (!value.isZero() && estimateDecimalExponent(value.exponentField()) + decimals + 1 < 0) {
-        return kShowsAsZero;
-    }
-    ShownDigits number = cutDigits(value);
-    retainDigits(number, decimals);
-    return number;
-}
-
 NumberText formatFixed(Real value, std::size_t width, int decimals) {
     NumberText text;
     text.bodyLength_ = static_cast<std::uint8_t>(formatFixedInto(text.body_, value, 0, decimals));
@@ -451,17 +545,11 @@ NumberText formatFixed(Real value, std::size_t width, int decimals) {
     return text;
 }
 
+// The program's own count of decimals gets a copy of its own, with divisions by constants.
 std::size_t formatFixedInto(std::span<char> out, Real value, std::size_t width, int decimals) {
     decimals = std::clamp(decimals, 0, kMaxDecimals);
-    const ShownDigits number = shownDigits(value, decimals);
-    const std::size_t body = bodyLength(number, value.isNegative(), decimals);
-    const std::size_t blanks = width > body ? width - body : 0;
-    if (out.size() < blanks + body) {
-        return 0;
-    }
-    writeBlanks(blanks, out);
-    writeBody(number, value.isNegative(), decimals, out.subspan(blanks));
-    return blanks + body;
+    return decimals == kDisplayDecimals ? writeText(out, value, width, kDisplayDecimals)
+                                        : writeText(out, value, width, decimals);
 }
 
 std::size_t NumberText::copyTo(std::span<char> out) const {

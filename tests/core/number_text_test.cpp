@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/power_of_ten_table.h"
 
@@ -281,6 +283,137 @@ TEST(FormatFixed, EveryExponentGivesDigitsInRange) {
             EXPECT_EQ(text.find_first_not_of("0123456789"), std::string::npos);
         }
     }
+}
+
+// ---- formatFixed against its rule written out plainly ----
+
+// The text by the rule in its plainest form, in whole numbers and strings: the magnitude scaled
+// as the program scales it (by 10^d for the estimated exponent d, then times ten where that left
+// it below 1), its twelve truncated digits floor(y 10^11), at most eleven of them kept and
+// rounded half up by those dropped, zeros down to the last decimal place, then the point, the
+// sign and the blanks.
+std::string plainText(Real value, std::size_t width, int decimals) {
+    __extension__ typedef unsigned __int128 u128;
+    decimals = std::clamp(decimals, 0, 11);
+    std::uint64_t kept = 0;  // the value shown times 10^decimals is kept followed by `zeros` zeros
+    int zeros = 0;
+    if (!value.isZero()) {
+        int exponent = std::max((77 * (value.exponentField() - 128) + 5) >> 8, -38);
+        Real y = value.abs();
+        if (exponent > 0) {
+            y = divide(y, powerOfTen(exponent)).value;
+        } else if (exponent < 0) {
+            y = multiply(y, powerOfTen(-exponent)).value;
+        }
+        if (compare(y, Real::fromInt(1)) < 0) {
+            y = multiply(y, Real::fromInt(10)).value;
+            --exponent;
+        }
+        const int fractionBits = Real::kUnitBias - y.exponentField();
+        const u128 twelve = (u128{y.significand()} * 100'000'000'000u) >> fractionBits;
+        const int places = exponent + decimals + 1;  // from the first digit to the last decimal
+        if (places >= 0) {
+            const int retained = std::min(places, 11);
+            u128 unit = 1;
+            for (int i = retained; i < 12; ++i) {
+                unit *= 10;
+            }
+            kept = static_cast<std::uint64_t>((twelve + unit / 2) / unit);
+            zeros = places - retained;
+        }
+    }
+    std::string text = std::to_string(kept) + std::string(static_cast<std::size_t>(zeros), '0');
+    const auto minimum = static_cast<std::size_t>(decimals + 1);
+    if (text.size() < minimum) {
+        text.insert(0, minimum - text.size(), '0');
+    }
+    if (decimals > 0) {
+        text.insert(text.size() - static_cast<std::size_t>(decimals), 1, '.');
+    }
+    if (value.isNegative()) {
+        text.insert(0, 1, '-');
+    }
+    if (text.size() < width) {
+        text.insert(0, width - text.size(), ' ');
+    }
+    return text;
+}
+
+// Values where formatting goes wrong if anywhere: both ends and random significands of every
+// exponent field, the neighbours of every power of ten as built, and halfway cases m / 2^k (whose
+// decimals end in 5), each with both signs.
+std::vector<Real> hardValues() {
+    constexpr std::uint64_t kAllOnes = (std::uint64_t{1} << 40) - 1;
+    std::vector<Real> values = {Real{}};
+    const auto add = [&](int exponentField, std::uint64_t significand) {
+        if (exponentField >= 1 && exponentField <= 255 && significand >= Real::kHiddenBit &&
+            significand <= kAllOnes) {
+            const Real value =
+                Real::fromParts(false, static_cast<std::uint8_t>(exponentField), significand);
+            values.push_back(value);
+            values.push_back(value.negated());
+        }
+    };
+    std::uint64_t state = 0x2545F4914F6CDD1D;  // xorshift64, fixed so that a failure repeats
+    const auto random = [&] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    for (int e = 1; e <= 255; ++e) {
+        for (const std::uint64_t significand :
+             {Real::kHiddenBit, Real::kHiddenBit + 1, kAllOnes - 1, kAllOnes}) {
+            add(e, significand);
+        }
+        for (int i = 0; i < 6; ++i) {
+            add(e, Real::kHiddenBit | (random() & Real::kFractionMask));
+        }
+    }
+    for (int n = 0; n <= 38; ++n) {
+        const Real power = powerOfTen(n);
+        for (int delta = -2; delta <= 2; ++delta) {
+            add(power.exponentField(), power.significand() + static_cast<std::uint64_t>(delta));
+        }
+    }
+    for (const std::int32_t m : {1, 3, 19, 12345, 99999, 999999, 123456789, 999999999}) {
+        const Real whole = Real::fromInt(m);
+        for (int k = 1; k <= 24; ++k) {
+            add(whole.exponentField() - k, whole.significand());
+        }
+    }
+    return values;
+}
+
+// Every width the program uses and one past any short text, every count of decimals, and the
+// field with room to spare beside the field of exactly the text's length.
+TEST(FormatFixed, AgreesWithTheRuleWrittenOutPlainly) {
+    int mismatches = 0;
+    for (const Real value : hardValues()) {
+        for (int decimals = 0; decimals <= 11; ++decimals) {
+            for (const std::size_t width : {0u, 10u, 15u, 60u}) {
+                const std::string expected = plainText(value, width, decimals);
+                std::string roomy(expected.size() + 40, '#');
+                const std::size_t roomyLength = formatFixedInto(roomy, value, width, decimals);
+                std::string exact(expected.size() + 16, '#');
+                const std::size_t exactLength = formatFixedInto(
+                    std::span<char>(exact.data(), expected.size()), value, width, decimals);
+                const bool agree = format(value, width, decimals) == expected &&
+                                   roomy.substr(0, roomyLength) == expected &&
+                                   exact.substr(0, exactLength) == expected &&
+                                   exact.substr(expected.size()) == std::string(16, '#');
+                if (!agree && ++mismatches <= 10) {
+                    ADD_FAILURE() << "exponent field " << int{value.exponentField()}
+                                  << ", significand " << value.significand() << ", "
+                                  << (value.isNegative() ? "negative" : "positive") << ", width "
+                                  << width << ", decimals " << decimals << ": expected \""
+                                  << expected << "\", got \"" << roomy.substr(0, roomyLength)
+                                  << "\" and \"" << exact.substr(0, exactLength) << '"';
+                }
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 }  // namespace
