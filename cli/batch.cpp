@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cli/number_field.h"
+#include "cli/short_decimal.h"
 #include "cli/string_sink.h"
 #include "core/enum_indexed_table.h"
 #include "core/failure.h"

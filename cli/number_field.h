@@ -24,11 +24,6 @@ struct StrictWholeNumber {
 // outside -32768..32767.
 StrictWholeNumber readStrictWholeNumber(std::string_view text);
 
-// Nearly every S and R of a batch: the count of the decimal digits that text begins with, when
-// they are one to five and make at most 32767, with value set to their number; 0 otherwise. Such
-// a text reads as readStrictWholeNumber reads it.
-std::size_t readLeadingShortDecimal(std::string_view text, std::int16_t& value);
-
 // The one sentence for each reason, the same in batch rows and report messages:
 // "S is empty.", "S is not a whole number.", "S must be a whole number from -32768 to 32767."
 // and "S is longer than 64 characters." ("" for none).

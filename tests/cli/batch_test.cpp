@@ -375,11 +375,13 @@ TEST(Batch, PlainLinesGetTheRowsOfTheReadersRecords) {
     }
 }
 
-// Reading and writing in blocks, with records cut between them, gives the rows of the whole.
+// Reading and writing in blocks, with records cut between them, gives the rows of the whole:
+// quoted records, read by the CSV reader, and plain lines among them.
 TEST(Batch, StreamsFromAFileTheRowsOfTheWholeInput) {
     std::string input = "S,R\r\n";
     for (int i = 0; i < 30000; ++i) {
-        input += std::to_string(i % 200 - 100) + ",\"" + std::to_string(i % 37 - 5) + "\"\r\n";
+        const std::string r = std::to_string(i % 37 - 5);
+        input += std::to_string(i % 200 - 100) + "," + (i % 3 == 0 ? "\"" + r + "\"" : r) + "\r\n";
     }
     std::string whole;
     const BatchCounts counts = runBatch(input, whole);

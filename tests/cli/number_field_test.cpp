@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "cli/short_decimal.h"
 #include "core/number_text.h"
 
 namespace vemol::cli {
