@@ -53,7 +53,8 @@ std::string sampleText(const FitResult& result, std::string_view sampleName) {
         const std::size_t K = sample.largestClass();
         text += K == 1 ? "  f1: " : "  f1..f" + std::to_string(K) + ": ";
         for (std::size_t k = 1; k <= sample.largestClass(); ++k) {
-            text += (k > 1 ? ", " : "") + std::to_string(sample.f(k));
+            text += k > 1 ? ", " : "";
+            text += std::to_string(sample.f(k));
         }
         text += "\n";
     } else {
