@@ -129,17 +129,19 @@ void vemolComputeCommand(benchmark::State& state) {
     state.counters["pairs"] = static_cast<double>(table.size());
 }
 
-// The sweep on one thread, over S spread evenly across the whole range (pairs that fail early
-// included, as in the whole sweep): each iteration hashes every R of kSweepSamples values of S.
-constexpr int kSweepSamples = 16;
-constexpr double kPairsPerIteration = kSweepSamples * 65536.0;
+// The sweep on one thread as vemol-sweep runs it (groups of S side by side), over S spread
+// evenly across the whole range (pairs that fail early included, as in the whole sweep): each
+// iteration sweeps every R of kSweepGroups groups of four consecutive S, on a thread of its own,
+// so the time is the wall clock's.
+constexpr int kSweepGroups = 4;
+constexpr int kSweepGroupSize = 4;
+constexpr double kPairsPerIteration = kSweepGroups * kSweepGroupSize * 65536.0;
 
 void sweepOneThread(benchmark::State& state) {
-    vemol::SweepCounts counts;
     for (auto _ : state) {
-        for (int k = 0; k < kSweepSamples; ++k) {
-            const auto S = static_cast<std::int16_t>(vemol::kWholeNumberMin + 1 + k * 4096 + 1000);
-            benchmark::DoNotOptimize(vemol::hashOfS(S, counts));
+        for (int k = 0; k < kSweepGroups; ++k) {
+            const std::int32_t S = vemol::kWholeNumberMin + 1 + k * 16384 + 1000;
+            benchmark::DoNotOptimize(vemol::sweep(S, S + kSweepGroupSize - 1, 1).checksum);
         }
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kPairsPerIteration));
@@ -148,7 +150,7 @@ void sweepOneThread(benchmark::State& state) {
 BENCHMARK(vemolComputePath);
 BENCHMARK(doubleComputePath);
 BENCHMARK(vemolComputeCommand);
-BENCHMARK(sweepOneThread)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(sweepOneThread)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 // Each Vemol figure as a ratio to the double baseline of this run.
 void printRatios(const vemol::bench::TimingReporter& reporter) {

@@ -19,15 +19,17 @@ constexpr std::uint64_t roundHalfUp(std::uint64_t value, int bits) {
 }
 
 // The final step of every operation: a carry out of rounding renormalises, then the range
-// decides. Below 2^-128 is +0; from 2^127 on there is no Real.
+// decides. Below 2^-128 is +0; from 2^127 on there is no Real. Added below the exponent, a
+// carry (a significand of 2^40) becomes one more in the exponent and leaves the significand's
+// bits 0, whose leading 1 is then set again: no shift waits on the rounding.
 RealResult finish(bool negative, int exponent, std::uint64_t significand) {
-    const int carry = static_cast<int>(significand >> Real::kSignificandBits);
-    significand >>= carry;
-    exponent += carry;
-    if (exponent < 1 || exponent > Real::kMaxExponentField) [[unlikely]] {
-        return exponent < 1 ? RealResult{} : RealResult{Real{}, RealError::overflow};
+    const std::uint64_t word =
+        (static_cast<std::uint64_t>(exponent) << Real::kSignificandBits) + significand;
+    const std::int64_t field = static_cast<std::int64_t>(word) >> Real::kSignificandBits;
+    if (field < 1 || field > Real::kMaxExponentField) [[unlikely]] {
+        return field < 1 ? RealResult{} : RealResult{Real{}, RealError::overflow};
     }
-    return {Real::fromParts(negative, static_cast<std::uint8_t>(exponent), significand)};
+    return {Real::fromParts(negative, static_cast<std::uint8_t>(field), word | Real::kHiddenBit)};
 }
 
 // floor((a << shift) / b) for 40-bit a and b and a shift of 40 or 41, in two 64-bit long-division
