@@ -40,27 +40,52 @@ public:
 
     // Adds one stream to each hash, the streams side by side: each byte waits only for the
     // multiplication of the byte before it in its own stream, so those of the streams overlap.
+    // Past the end of the shortest stream the others go on side by side, one fewer each time.
     template <std::size_t N>
     static void addSideBySide(std::array<Fnv1a64, N>& hashes,
                               const std::array<std::string_view, N>& streams) {
-        std::size_t common = streams[0].size();
-        for (const std::string_view stream : streams) {
-            common = std::min(common, stream.size());
+        std::array<Fnv1a64*, N> lanes;
+        for (std::size_t lane = 0; lane < N; ++lane) {
+            lanes[lane] = &hashes[lane];
         }
+        addSideBySide(lanes, streams);
+    }
+
+private:
+    template <std::size_t N>
+    static void addSideBySide(std::array<Fnv1a64*, N> hashes,
+                              std::array<std::string_view, N> streams) {
+        // The shortest stream goes last, so that the others stay the first N - 1.
+        std::size_t shortest = N - 1;
+        for (std::size_t lane = 0; lane < N; ++lane) {
+            if (streams[lane].size() < streams[shortest].size()) {
+                shortest = lane;
+            }
+        }
+        std::swap(hashes[shortest], hashes[N - 1]);
+        std::swap(streams[shortest], streams[N - 1]);
+        const std::size_t common = streams[N - 1].size();
         std::array<std::uint64_t, N> states;
         for (std::size_t lane = 0; lane < N; ++lane) {
-            states[lane] = hashes[lane].state_;
+            states[lane] = hashes[lane]->state_;
         }
         for (std::size_t i = 0; i < common; ++i) {
             addToEach(states, streams, i, std::make_index_sequence<N>{});
         }
         for (std::size_t lane = 0; lane < N; ++lane) {
-            hashes[lane].state_ = states[lane];
-            hashes[lane].add(streams[lane].substr(common));
+            hashes[lane]->state_ = states[lane];
+        }
+        if constexpr (N > 1) {
+            std::array<Fnv1a64*, N - 1> rest;
+            std::array<std::string_view, N - 1> restStreams;
+            for (std::size_t lane = 0; lane + 1 < N; ++lane) {
+                rest[lane] = hashes[lane];
+                restStreams[lane] = streams[lane].substr(common);
+            }
+            addSideBySide(rest, restStreams);
         }
     }
 
-private:
     // Byte i of every stream, the lanes spelt out so that the states stay in registers.
     template <std::size_t N, std::size_t... Lane>
     static void addToEach(std::array<std::uint64_t, N>& states,

@@ -26,15 +26,18 @@ TEST(Fnv1a64, PublishedVectors) {
     EXPECT_EQ(fnv1a("foobar"), 0x85944171f73967e8ull);
 }
 
-// Streams of different lengths hashed side by side give each stream's own hash.
+// Streams of different lengths hashed side by side give each stream's own hash, those that go on
+// past the shortest with one lane fewer each time.
 TEST(Fnv1a64, SideBySideAsOneAfterAnother) {
-    const std::array<std::string_view, 3> streams = {"foobar", "", "a much longer stream"};
-    std::array<Fnv1a64, 3> hashes;
+    const std::array<std::string_view, 4> streams = {"foobar", "", "a much longer stream",
+                                                     "mid-sized"};
+    std::array<Fnv1a64, 4> hashes;
     Fnv1a64::addSideBySide(hashes, streams);
-    Fnv1a64::addSideBySide(hashes, {"!", "!\n", ""});
+    Fnv1a64::addSideBySide(hashes, {"!", "!\n", "", "?"});
     EXPECT_EQ(hashes[0].value(), fnv1a("foobar!"));
     EXPECT_EQ(hashes[1].value(), fnv1a("!\n"));
     EXPECT_EQ(hashes[2].value(), fnv1a("a much longer stream"));
+    EXPECT_EQ(hashes[3].value(), fnv1a("mid-sized?"));
 }
 
 // The bytes the sweep hashes for one pair, built from a row of the reference vectors.
