@@ -1,17 +1,19 @@
 // The CSV reader and the batch over arbitrary input: every record, however it is cut into
 // pieces, is read the same and keeps at most two fields of at most 64 bytes, and the batch
 // answers each one (but a header without digits) with exactly one well-formed row that repeats
-// its S and R.
+// its S and R, the same rows when every record goes through the reader.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/batch.h"
 #include "cli/csv_reader.h"
+#include "cli/string_sink.h"
 #include "tests/support/csv_rows.h"
 
 namespace {
@@ -73,6 +75,20 @@ std::vector<OwnedRecord> readRecords(std::string_view input, std::size_t piece, 
     return records;
 }
 
+// The batch's rows with every record read by the CSV reader: in pieces of one byte, no line is
+// whole in a piece to be answered straight from the bytes.
+std::string batchFedByteByByte(std::string_view input) {
+    std::string out;
+    vemol::cli::StringSink sink(out);
+    const auto batch = std::make_unique<vemol::cli::Batch>(sink);
+    for (std::size_t at = 0; at < input.size(); ++at) {
+        batch->feed(input.substr(at, 1));
+    }
+    batch->endInput();
+    batch->finish();
+    return out;
+}
+
 bool holdsDigit(const std::string& field) {
     return field.find_first_of("0123456789") != std::string::npos;
 }
@@ -126,6 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string out;
     const vemol::cli::BatchCounts counts = vemol::cli::runBatch(input, out);
     check(out.starts_with(vemol::cli::kBatchHeader), "no header row");
+    check(batchFedByteByByte(input) == out, "rows differ when no line lies whole in a piece");
     const std::size_t skipped = counts.headerSkipped ? 1 : 0;
     if (counts.headerSkipped) {
         const OwnedRecord& header = records.front();
