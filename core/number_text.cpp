@@ -453,36 +453,26 @@ void storeWord(char* out, std::uint64_t word) {
     std::memcpy(out, &word, sizeof word);
 }
 
-// The text as at most five stores: the blanks, the sign (written over by the digits where there
-// is none), the integer digits, the point and the decimals. Each store may run past its part, by
-// up to eight characters after the text, so out must have that room. The value shown, times
-// 10^4, falls into three groups of four digits: the integer's first four, its last four and the
-// decimals, the last two converted side by side. Returns 0 where the value or the room does
-// not allow this: the general text then decides.
-[[gnu::always_inline]] inline std::size_t writeShortText(std::span<char> out,
-                                                         const RoundedValue& rounded, bool negative,
-                                                         std::size_t width, int decimals) {
-    const int places = rounded.exponent + decimals + 1;
-    if (std::endian::native != std::endian::little || decimals > kShortDecimals ||
-        places > kShortIntegerDigits + decimals) {
-        return 0;
-    }
-    // The integer part has the digits up to the first one of y, and one more where the carry ran
-    // through every retained digit: known before the digits are, and so is the text's layout.
+// The integer part has the digits up to the first one of y, and one more where the carry ran
+// through every retained digit: known before the digits are, and so is the text's layout.
+int integerDigitCount(const RoundedValue& rounded) {
     const int carried =
         rounded.retained == kPowersOfTenInt[static_cast<std::size_t>(rounded.retainedPlaces)] ? 1
                                                                                               : 0;
-    const int integerLength = std::max(rounded.exponent + carried, 0) + 1;
-    if (integerLength > kShortIntegerDigits) {
-        return 0;
-    }
-    const std::size_t body =
-        static_cast<std::size_t>(int{negative} + integerLength + (decimals > 0 ? decimals + 1 : 0));
-    const std::size_t length = std::max(width, body);
-    if (out.size() < std::max(length + kShortIntegerDigits, kRun)) {
-        return 0;
-    }
-    const std::size_t blanks = length - body;
+    return std::max(rounded.exponent + carried, 0) + 1;
+}
+
+// The value shown, times 10^4, falls into three groups of four digits: the integer's first
+// four, its last four and the decimals (followed by zeros where there are fewer than four), the
+// last two converted side by side. The integer's eight digits have leading zeros, and the
+// decimals follow four digits of the integer in their word.
+struct ShortDigits {
+    std::uint64_t integer = 0;
+    std::uint64_t decimalsAbove = 0;  // the decimals in the upper 32 bits
+};
+
+[[gnu::always_inline]] inline ShortDigits shortDigits(const RoundedValue& rounded, int places,
+                                                      int decimals) {
     const std::uint64_t shown =
         places == rounded.retainedPlaces
             ? rounded.retained
@@ -495,17 +485,43 @@ void storeWord(char* out, std::uint64_t word) {
         kPowersOfTenInt[static_cast<std::size_t>(kShortDecimals - decimals)];
     const std::uint64_t integerLow = integer - integerHigh * kPowersOfTenInt[kGroupDigits];
     const std::uint64_t lowAndFraction = digitsOfGroups(integerLow | fraction << 32);
-    const std::uint64_t integerDigits = digitsOfGroups(integerHigh) | lowAndFraction << 32;
+    return {digitsOfGroups(integerHigh) | lowAndFraction << 32, lowAndFraction};
+}
+
+// The text as at most five stores: the blanks, the sign (written over by the digits where there
+// is none), the integer digits, the point and the decimals. Each store may run past its part, by
+// up to eight characters after the text, so out must have that room. Returns 0 where the value
+// or the room does not allow this: the general text then decides.
+[[gnu::always_inline]] inline std::size_t writeShortText(std::span<char> out,
+                                                         const RoundedValue& rounded, bool negative,
+                                                         std::size_t width, int decimals) {
+    const int places = rounded.exponent + decimals + 1;
+    if (std::endian::native != std::endian::little || decimals > kShortDecimals ||
+        places > kShortIntegerDigits + decimals) {
+        return 0;
+    }
+    const int integerLength = integerDigitCount(rounded);
+    if (integerLength > kShortIntegerDigits) {
+        return 0;
+    }
+    const std::size_t body =
+        static_cast<std::size_t>(int{negative} + integerLength + (decimals > 0 ? decimals + 1 : 0));
+    const std::size_t length = std::max(width, body);
+    if (out.size() < std::max(length + kShortIntegerDigits, kRun)) {
+        return 0;
+    }
+    const ShortDigits digits = shortDigits(rounded, places, decimals);
+    const std::size_t blanks = length - body;
     writeBlanks(blanks, out);
     char* next = out.data() + blanks;
     *next = '-';
     next += int{negative};
     storeWord(next,
-              (integerDigits + kZeroCharacters) >> (8 * (kShortIntegerDigits - integerLength)));
+              (digits.integer + kZeroCharacters) >> (8 * (kShortIntegerDigits - integerLength)));
     next += integerLength;
     if (decimals > 0) {
         *next = '.';
-        storeWord(next + 1, (lowAndFraction + kZeroCharacters) >> 32);
+        storeWord(next + 1, (digits.decimalsAbove + kZeroCharacters) >> 32);
     }
     return length;
 }
