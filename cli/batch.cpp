@@ -82,16 +82,33 @@ std::string_view readSAndR(const CsvRecord& record, std::int16_t& S, std::int16_
     return readField(record, 1, NumberField::r, R);
 }
 
-// Where a line of S and R of one to five digits each ends (at its line end), or nullptr for any
-// other line or one that does not end before `end`.
-const char* plainLineEnd(const char* at, const char* end, std::int16_t& S, std::int16_t& R) {
-    const char* const comma = at + readLeadingShortDecimal({at, end}, S);
+// A line of S and R of one to five digits each, then either its line end or a comma and further
+// fields without quotes up to it. lineEnd is nullptr for any other line, or one that does not
+// end before `end`.
+struct PlainLine {
+    std::int16_t S = 0;
+    std::int16_t R = 0;
+    const char* rEnd = nullptr;
+    const char* lineEnd = nullptr;
+};
+
+PlainLine readPlainLine(const char* at, const char* end) {
+    PlainLine line;
+    const char* const comma = at + readLeadingShortDecimal({at, end}, line.S);
     if (comma == at || comma == end || *comma != ',') {
-        return nullptr;
+        return line;
     }
     const char* const rStart = comma + 1;
-    const char* const lineEnd = rStart + readLeadingShortDecimal({rStart, end}, R);
-    return lineEnd == rStart || lineEnd == end || !isLineEnd(*lineEnd) ? nullptr : lineEnd;
+    line.rEnd = rStart + readLeadingShortDecimal({rStart, end}, line.R);
+    if (line.rEnd == rStart) {
+        return line;
+    }
+    const char* p = line.rEnd;
+    if (p < end && *p == ',') {
+        p = std::find_if(p, end, [](char c) { return c == '"' || isLineEnd(c); });
+    }
+    line.lineEnd = p == end || !isLineEnd(*p) ? nullptr : p;
+    return line;
 }
 
 // Whether the output is the very file being read, which would grow as long as it is read.
@@ -153,39 +170,37 @@ void Batch::endInput() {
     reader_.finish();
 }
 
-// Nearly every line of a batch: S and R of one to five digits each, then the line end. Such a
-// line is answered here, straight from the bytes read, with the row that the reader's record
-// would get (it holds digits, so it is no header); the reader takes any other line from its
-// start.
+// Nearly every line of a batch: S and R of one to five digits each, then the line end or
+// further fields without quotes (readPlainLine). Such a line is answered here, straight from the
+// bytes read, with the row that the reader's record would get (it holds digits, so it is no
+// header); the reader takes any other line from its start.
 const char* Batch::answerPlainLines(const char* at, const char* const end) {
     while (at < end && error_ == 0) {
         if (isLineEnd(*at)) {
             ++at;  // a blank line, or the LF of a CR LF, as the reader skips them
             continue;
         }
-        std::int16_t S = 0;
-        std::int16_t R = 0;
-        const char* const lineEnd = plainLineEnd(at, end, S, R);
-        if (lineEnd == nullptr) {
+        const PlainLine line = readPlainLine(at, end);
+        if (line.lineEnd == nullptr) {
             return at;
         }
         firstRecord_ = false;
         ++counts_.rows;
-        appendPlainSAndR(at, lineEnd, end);
-        endRow(computeNumbers(S, R));
-        at = lineEnd + 1;
+        appendPlainSAndR(at, line.rEnd, end);
+        endRow(computeNumbers(line.S, line.R));
+        at = line.lineEnd + 1;
     }
     return at;
 }
 
 // S and R as they stand, at most 11 bytes: in one 16-byte move where the bytes read hold that
 // many (the buffer has room past any row).
-void Batch::appendPlainSAndR(const char* at, const char* lineEnd, const char* end) {
+void Batch::appendPlainSAndR(const char* at, const char* rEnd, const char* end) {
     if (end - at >= 16) {
         std::memcpy(buffer_.data() + used_, at, 16);
-        used_ += static_cast<std::size_t>(lineEnd - at);
+        used_ += static_cast<std::size_t>(rEnd - at);
     } else {
-        append({at, static_cast<std::size_t>(lineEnd - at)});
+        append({at, static_cast<std::size_t>(rEnd - at)});
     }
 }
 

@@ -70,7 +70,7 @@ private:
     void endRow(std::string_view error);
     void append(std::string_view bytes);
     void appendSAndR(const CsvRecord& record);
-    void appendPlainSAndR(const char* at, const char* lineEnd, const char* end);
+    void appendPlainSAndR(const char* at, const char* rEnd, const char* end);
     void appendField(std::string_view field);
     void drain();
 

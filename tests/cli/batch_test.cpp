@@ -356,6 +356,8 @@ TEST(Batch, PlainLinesGetTheRowsOfTheReadersRecords) {
          "12,3\n12,3\n"},
         {"too long or too large", "32768,1\n1,99999\n000001,1\n123456,7\n" + longDigits + ",1\n"},
         {"not only digits", "-5,3\n+5,3\n$A,3\n5 ,3\n5,3 \n,3\n5,\n5\n,\n5,3,\n5,3,x\n"},
+        {"further fields",
+         "12,3,north\n12,3,,\n12,3,x\"y\n12,3,\"a\nb\"\n12,3,x\r\n12,3,\"\"\n7,5,x"},
         {"quotes", "\"5\",3\n5,\"3\"\n5\"\",3\n5,3,\"x\ny\"\n12,3\n\"12,3\n"},
         {"model failures", "1,5\n3,5\n10001,10002\n0,19426\n"},
         {"mixed lines", mixedLines(12345, 3000)},
