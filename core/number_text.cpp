@@ -374,8 +374,8 @@ char* writeBody(const ShownDigits& number, bool negative, int decimals, std::spa
     return end;
 }
 
-std::size_t writeGeneralText(std::span<char> out, const RoundedValue& rounded, bool negative,
-                             std::size_t width, int decimals) {
+[[gnu::noinline]] std::size_t writeGeneralText(std::span<char> out, const RoundedValue& rounded,
+                                               bool negative, std::size_t width, int decimals) {
     const ShownDigits number = shownDigits(rounded);
     const std::size_t body = bodyLength(number, negative, decimals);
     const std::size_t blanks = width > body ? width - body : 0;
@@ -535,6 +535,12 @@ struct ShortDigits {
                        : writeGeneralText(out, rounded, value.isNegative(), width, decimals);
 }
 
+// Every other count of decimals, out of line, so that the program's own inlines in full.
+[[gnu::noinline]] std::size_t writeTextWithAnyDecimals(std::span<char> out, Real value,
+                                                       std::size_t width, int decimals) {
+    return writeText(out, value, width, decimals);
+}
+
 }  // namespace
 
 ParsedWholeNumber parseWholeNumber(std::string_view text) {
@@ -562,10 +568,14 @@ NumberText formatFixed(Real value, std::size_t width, int decimals) {
 }
 
 // The program's own count of decimals gets a copy of its own, with divisions by constants.
-std::size_t formatFixedInto(std::span<char> out, Real value, std::size_t width, int decimals) {
+// The program's own count of decimals gets a copy of its own, with divisions by constants and
+// the Real scaling inlined (flatten: every call but those of the other counts and of the general
+// text, which stay out of line).
+[[gnu::flatten]] std::size_t formatFixedInto(std::span<char> out, Real value, std::size_t width,
+                                             int decimals) {
     decimals = std::clamp(decimals, 0, kMaxDecimals);
     return decimals == kDisplayDecimals ? writeText(out, value, width, kDisplayDecimals)
-                                        : writeText(out, value, width, decimals);
+                                        : writeTextWithAnyDecimals(out, value, width, decimals);
 }
 
 std::size_t NumberText::copyTo(std::span<char> out) const {
