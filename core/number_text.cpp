@@ -567,7 +567,6 @@ NumberText formatFixed(Real value, std::size_t width, int decimals) {
     return text;
 }
 
-// The program's own count of decimals gets a copy of its own, with divisions by constants.
 // The program's own count of decimals gets a copy of its own, with divisions by constants and
 // the Real scaling inlined (flatten: every call but those of the other counts and of the general
 // text, which stay out of line).
