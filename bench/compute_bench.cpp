@@ -137,11 +137,35 @@ constexpr int kSweepGroups = 4;
 constexpr int kSweepGroupSize = 4;
 constexpr double kPairsPerIteration = kSweepGroups * kSweepGroupSize * 65536.0;
 
+// The first S of group k: the groups lie evenly spread across the range of S.
+constexpr std::int32_t firstSOfGroup(int k) {
+    return vemol::kWholeNumberMin + 1 + k * 16384 + 1000;
+}
+
 void sweepOneThread(benchmark::State& state) {
     for (auto _ : state) {
         for (int k = 0; k < kSweepGroups; ++k) {
-            const std::int32_t S = vemol::kWholeNumberMin + 1 + k * 16384 + 1000;
+            const std::int32_t S = firstSOfGroup(k);
             benchmark::DoNotOptimize(vemol::sweep(S, S + kSweepGroupSize - 1, 1).checksum);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kPairsPerIteration));
+}
+
+// The model alone over the same pairs as sweepOneThread (ModelOfS, as the sweep computes it), so
+// that the sweep's time per pair splits into the model's and the texts' and hashing's.
+void sweepModelOneThread(benchmark::State& state) {
+    for (auto _ : state) {
+        for (int k = 0; k < kSweepGroups; ++k) {
+            const std::int32_t firstS = firstSOfGroup(k);
+            for (std::int32_t S = firstS; S < firstS + kSweepGroupSize; ++S) {
+                const vemol::ModelOfS model(static_cast<std::int16_t>(S));
+                vemol::ModelValues values;
+                for (std::int32_t R = vemol::kWholeNumberMin; R <= vemol::kWholeNumberMax; ++R) {
+                    benchmark::DoNotOptimize(model.compute(values, static_cast<std::int16_t>(R)));
+                    benchmark::DoNotOptimize(values);
+                }
+            }
         }
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kPairsPerIteration));
@@ -151,6 +175,7 @@ BENCHMARK(vemolComputePath);
 BENCHMARK(doubleComputePath);
 BENCHMARK(vemolComputeCommand);
 BENCHMARK(sweepOneThread)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(sweepModelOneThread)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 // Each Vemol figure as a ratio to the double baseline of this run.
 void printRatios(const vemol::bench::TimingReporter& reporter) {
@@ -170,6 +195,10 @@ void printRatios(const vemol::bench::TimingReporter& reporter) {
             "sweepOneThread: %.1f ns per pair on one thread; all 2^32 pairs would take %.0f s "
             "on one thread, %.0f s on 15\n",
             perPair * 1e9, perPair * 4294967296.0, perPair * 4294967296.0 / 15);
+    }
+    if (const std::optional<double> seconds = reporter.seconds("sweepModelOneThread")) {
+        std::printf("sweepModelOneThread: %.1f ns per pair for the model alone\n",
+                    *seconds / kPairsPerIteration * 1e9);
     }
 }
 
