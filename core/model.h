@@ -28,7 +28,6 @@ ComputeFailure computeModel(ModelValues& values, std::int16_t S, std::int16_t R)
 class ModelOfS {
 public:
     explicit ModelOfS(std::int16_t S);
-    std::int16_t S() const { return S_; }
     ComputeFailure compute(ModelValues& values, std::int16_t R) const;
 
 private:
