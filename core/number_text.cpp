@@ -462,22 +462,16 @@ int integerDigitCount(const RoundedValue& rounded) {
     return std::max(rounded.exponent + carried, 0) + 1;
 }
 
-// The value shown, times 10^4, falls into three groups of four digits: the integer's first
-// four, its last four and the decimals (followed by zeros where there are fewer than four), the
-// last two converted side by side. The integer's eight digits have leading zeros, and the
+// The value shown, times 10^decimals, falls into three groups of four digits: the integer's
+// first four, its last four and the decimals (followed by zeros where there are fewer than four),
+// the last two converted side by side. The integer's eight digits have leading zeros, and the
 // decimals follow four digits of the integer in their word.
 struct ShortDigits {
     std::uint64_t integer = 0;
     std::uint64_t decimalsAbove = 0;  // the decimals in the upper 32 bits
 };
 
-[[gnu::always_inline]] inline ShortDigits shortDigits(const RoundedValue& rounded, int places,
-                                                      int decimals) {
-    const std::uint64_t shown =
-        places == rounded.retainedPlaces
-            ? rounded.retained
-            : rounded.retained *
-                  kPowersOfTenInt[static_cast<std::size_t>(places - rounded.retainedPlaces)];
+[[gnu::always_inline]] inline ShortDigits shortDigits(std::uint64_t shown, int decimals) {
     const std::uint64_t integer = divideByPowerOfTen(shown, decimals);
     const std::uint64_t integerHigh = divideByPowerOfTen(shown, decimals + kGroupDigits);
     const std::uint64_t fraction =
@@ -488,29 +482,21 @@ struct ShortDigits {
     return {digitsOfGroups(integerHigh) | lowAndFraction << 32, lowAndFraction};
 }
 
-// The text as at most five stores: the blanks, the sign (written over by the digits where there
-// is none), the integer digits, the point and the decimals. Each store may run past its part, by
-// up to eight characters after the text, so out must have that room. Returns 0 where the value
-// or the room does not allow this: the general text then decides.
-[[gnu::always_inline]] inline std::size_t writeShortText(std::span<char> out,
-                                                         const RoundedValue& rounded, bool negative,
-                                                         std::size_t width, int decimals) {
-    const int places = rounded.exponent + decimals + 1;
-    if (std::endian::native != std::endian::little || decimals > kShortDecimals ||
-        places > kShortIntegerDigits + decimals) {
-        return 0;
-    }
-    const int integerLength = integerDigitCount(rounded);
-    if (integerLength > kShortIntegerDigits) {
-        return 0;
-    }
+// The short text of `shown` (the value shown times 10^decimals, below 10^(8 + decimals)) with
+// integerLength digits before the point, as at most five stores: the blanks, the sign (written
+// over by the digits where there is none), the integer digits, the point and the decimals. Each
+// store may run past its part, by up to eight characters after the text, so out must have that
+// room. Returns 0 where the room does not allow this: the general text then decides.
+[[gnu::always_inline]] inline std::size_t writeShortDigits(std::span<char> out, std::uint64_t shown,
+                                                           int integerLength, bool negative,
+                                                           std::size_t width, int decimals) {
     const std::size_t body =
         static_cast<std::size_t>(int{negative} + integerLength + (decimals > 0 ? decimals + 1 : 0));
     const std::size_t length = std::max(width, body);
     if (out.size() < std::max(length + kShortIntegerDigits, kRun)) {
         return 0;
     }
-    const ShortDigits digits = shortDigits(rounded, places, decimals);
+    const ShortDigits digits = shortDigits(shown, decimals);
     const std::size_t blanks = length - body;
     writeBlanks(blanks, out);
     char* next = out.data() + blanks;
@@ -526,6 +512,28 @@ struct ShortDigits {
     return length;
 }
 
+// The short text of a rounded value, where it has at most eight integer digits and four
+// decimals; 0 otherwise.
+[[gnu::always_inline]] inline std::size_t writeShortText(std::span<char> out,
+                                                         const RoundedValue& rounded, bool negative,
+                                                         std::size_t width, int decimals) {
+    const int places = rounded.exponent + decimals + 1;
+    if (std::endian::native != std::endian::little || decimals > kShortDecimals ||
+        places > kShortIntegerDigits + decimals) {
+        return 0;
+    }
+    const int integerLength = integerDigitCount(rounded);
+    if (integerLength > kShortIntegerDigits) {
+        return 0;
+    }
+    const std::uint64_t shown =
+        places == rounded.retainedPlaces
+            ? rounded.retained
+            : rounded.retained *
+                  kPowersOfTenInt[static_cast<std::size_t>(places - rounded.retainedPlaces)];
+    return writeShortDigits(out, shown, integerLength, negative, width, decimals);
+}
+
 // Rounding, then the short text where it applies, else the general one.
 [[gnu::always_inline]] inline std::size_t writeText(std::span<char> out, Real value,
                                                     std::size_t width, int decimals) {
@@ -533,6 +541,81 @@ struct ShortDigits {
     const std::size_t length = writeShortText(out, rounded, value.isNegative(), width, decimals);
     return length != 0 ? length
                        : writeGeneralText(out, rounded, value.isNegative(), width, decimals);
+}
+
+// ---- The direct text: the program's four decimals for magnitudes below 2^23 ----
+
+// Below 2^23 the first digit of y is at most the seventh before the point, so all of the at most
+// eleven places down to the fourth decimal are retained: the value shown is floor(t + 1/2) for
+// t = y 10^(w - 1) = |value| 10^4 (1 + r), where r comes from the scaling's one or two roundings
+// of y, each within 2^-40 of it, so |r| < 2^-38.99. z = |value| 10^4 is exact as the 54-bit
+// s 10^4 over 2^(168 - e). Where no half lies within z 2^-38 of z, floor(z + 1/2) is the value
+// shown with no Real operation; the rare value that close to a half is left to the scaling.
+constexpr int kDirectMaxField = Real::kBias + 22;      // magnitudes below 2^23
+constexpr int kDirectMinField = Real::kUnitBias - 63;  // a shift of at most 63: from 2^-24 on
+constexpr int kDirectMarginShift = 38;
+
+// Below 2^-24, z is below 10^-3 and shows as 0 whatever r is.
+[[gnu::always_inline]] inline bool directlyShown(Real value, std::uint64_t& shown) {
+    const int field = value.exponentField();
+    if (field < kDirectMinField) {
+        shown = 0;
+        return true;
+    }
+    if (field > kDirectMaxField) {
+        return false;
+    }
+    const std::uint64_t z = value.significand() * kPowersOfTenInt[kDisplayDecimals];
+    const int shift = Real::kUnitBias - field;
+    const std::uint64_t margin = (z >> kDirectMarginShift) + 1;
+    const std::uint64_t rounded = z + (std::uint64_t{1} << (shift - 1));
+    shown = rounded >> shift;
+    return ((rounded - margin) >> shift) == ((rounded + margin) >> shift);
+}
+
+// The decimal digits of x, at least one.
+constexpr int digitCount(std::uint64_t x) {
+    const int estimate = (std::bit_width(x) * 1233) >> 12;  // 1233/4096 a little above log10 2
+    return estimate + (x >= kPowersOfTenInt[static_cast<std::size_t>(estimate)] ? 1 : 0) +
+           (x == 0 ? 1 : 0);
+}
+constexpr bool digitCountHoldsAtEveryStep() {
+    for (std::size_t k = 1; k < kPowersOfTenInt.size(); ++k) {
+        const std::uint64_t power = kPowersOfTenInt[k];
+        if (digitCount(power - 1) != static_cast<int>(k) ||
+            digitCount(power) != static_cast<int>(k) + 1) {
+            return false;
+        }
+    }
+    for (int bits = 1; bits < 40; ++bits) {
+        const std::uint64_t two = std::uint64_t{1} << bits;
+        for (const std::uint64_t x : {two - 1, two}) {
+            int expected = 1;
+            for (std::uint64_t rest = x / 10; rest != 0; rest /= 10) {
+                ++expected;
+            }
+            if (digitCount(x) != expected) {
+                return false;
+            }
+        }
+    }
+    return digitCount(0) == 1;
+}
+static_assert(digitCountHoldsAtEveryStep());
+
+// The program's own texts: directly where that decides, else rounded from the scaled value.
+[[gnu::always_inline]] inline std::size_t writeDisplayText(std::span<char> out, Real value,
+                                                           std::size_t width) {
+    std::uint64_t shown = 0;
+    if (std::endian::native == std::endian::little && directlyShown(value, shown)) {
+        const int integerLength = digitCount(divideByPowerOfTen(shown, kDisplayDecimals));
+        const std::size_t length = writeShortDigits(out, shown, integerLength, value.isNegative(),
+                                                    width, kDisplayDecimals);
+        if (length != 0) {
+            return length;
+        }
+    }
+    return writeText(out, value, width, kDisplayDecimals);
 }
 
 // Every other count of decimals, out of line, so that the program's own inlines in full.
@@ -573,7 +656,7 @@ NumberText formatFixed(Real value, std::size_t width, int decimals) {
 [[gnu::flatten]] std::size_t formatFixedInto(std::span<char> out, Real value, std::size_t width,
                                              int decimals) {
     decimals = std::clamp(decimals, 0, kMaxDecimals);
-    return decimals == kDisplayDecimals ? writeText(out, value, width, kDisplayDecimals)
+    return decimals == kDisplayDecimals ? writeDisplayText(out, value, width)
                                         : writeTextWithAnyDecimals(out, value, width, decimals);
 }
 

@@ -343,6 +343,7 @@ std::string plainText(Real value, std::size_t width, int decimals) {
 // exponent field, the neighbours of every power of ten as built, and halfway cases m / 2^k (whose
 // decimals end in 5), each with both signs.
 std::vector<Real> hardValues() {
+    __extension__ typedef unsigned __int128 u128;
     constexpr std::uint64_t kAllOnes = (std::uint64_t{1} << 40) - 1;
     std::vector<Real> values = {Real{}};
     const auto add = [&](int exponentField, std::uint64_t significand) {
@@ -380,6 +381,22 @@ std::vector<Real> hardValues() {
         const Real whole = Real::fromInt(m);
         for (int k = 1; k <= 24; ++k) {
             add(whole.exponentField() - k, whole.significand());
+        }
+    }
+    // Values whose four decimals lie next to a half, from 2^-24 to 2^23: s 10^4 / 2^shift close
+    // to n + 1/2, a few units away and about as far as the scaling's two roundings could move it.
+    for (int e = Real::kUnitBias - 63; e <= Real::kBias + 22; ++e) {
+        const int shift = Real::kUnitBias - e;
+        for (int i = 0; i < 8; ++i) {
+            const std::uint64_t start = Real::kHiddenBit | (random() & Real::kFractionMask);
+            const std::uint64_t n = (start * 10'000) >> shift;
+            const auto half = static_cast<std::uint64_t>((u128{2 * n + 1} << (shift - 1)) / 10'000);
+            const std::uint64_t roundings = ((half * 10'000) >> 38) / 10'000 + 1;
+            for (const std::uint64_t offset : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{2},
+                                               roundings - 1, roundings, roundings + 1}) {
+                add(e, half + offset);
+                add(e, half - offset);
+            }
         }
     }
     return values;
