@@ -603,6 +603,14 @@ constexpr bool digitCountHoldsAtEveryStep() {
 }
 static_assert(digitCountHoldsAtEveryStep());
 
+// The program's own count of decimals rounded from the scaled value, out of line so that the
+// direct text needs no registers of its own saved (flatten: with divisions by constants and the
+// Real scaling inlined, only the general text stays out of line).
+[[gnu::noinline, gnu::flatten]] std::size_t writeScaledDisplayText(std::span<char> out, Real value,
+                                                                   std::size_t width) {
+    return writeText(out, value, width, kDisplayDecimals);
+}
+
 // The program's own texts: directly where that decides, else rounded from the scaled value.
 [[gnu::always_inline]] inline std::size_t writeDisplayText(std::span<char> out, Real value,
                                                            std::size_t width) {
@@ -615,13 +623,13 @@ static_assert(digitCountHoldsAtEveryStep());
             return length;
         }
     }
-    return writeText(out, value, width, kDisplayDecimals);
+    return writeScaledDisplayText(out, value, width);
 }
 
-// Every other count of decimals, out of line, so that the program's own inlines in full.
+// Every other count of decimals, out of line.
 [[gnu::noinline]] std::size_t writeTextWithAnyDecimals(std::span<char> out, Real value,
                                                        std::size_t width, int decimals) {
-    return writeText(out, value, width, decimals);
+    return writeText(out, value, width, std::clamp(decimals, 0, kMaxDecimals));
 }
 
 }  // namespace
@@ -650,12 +658,7 @@ NumberText formatFixed(Real value, std::size_t width, int decimals) {
     return text;
 }
 
-// The program's own count of decimals gets a copy of its own, with divisions by constants and
-// the Real scaling inlined (flatten: every call but those of the other counts and of the general
-// text, which stay out of line).
-[[gnu::flatten]] std::size_t formatFixedInto(std::span<char> out, Real value, std::size_t width,
-                                             int decimals) {
-    decimals = std::clamp(decimals, 0, kMaxDecimals);
+std::size_t formatFixedInto(std::span<char> out, Real value, std::size_t width, int decimals) {
     return decimals == kDisplayDecimals ? writeDisplayText(out, value, width)
                                         : writeTextWithAnyDecimals(out, value, width, decimals);
 }
