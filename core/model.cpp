@@ -31,9 +31,9 @@ bool store(Real& target, RealResult result, ComputeFailure& failure) {
     return true;
 }
 
-// The frequencies with q = (S - R) / (S - 1) from quotientOf(S - R, S - 1).
+// q = (S - R) / (S - 1) from quotientOf(S - R, S - 1), and p = 1 - q.
 template <class QuotientOf>
-ComputeFailure frequencies(ModelValues& values, std::int16_t S, std::int16_t R,
+ComputeFailure proportions(ModelValues& values, std::int16_t S, std::int16_t R,
                            QuotientOf quotientOf) {
     // The differences are 16-bit whole numbers too.
     const std::int32_t a = std::int32_t{S} - 1;
@@ -44,7 +44,7 @@ ComputeFailure frequencies(ModelValues& values, std::int16_t S, std::int16_t R,
     if (b < kWholeNumberMin || b > kWholeNumberMax) {
         return ComputeFailure::sMinusROutOfRange;
     }
-    // q, then p = 1 - q; S = 1 is the only zero divisor.
+    // S = 1 is the only zero divisor.
     const RealResult q = quotientOf(Real::fromInt(b), Real::fromInt(a));
     if (q.error == RealError::divisionByZero) {
         return ComputeFailure::sIsOne;
@@ -54,7 +54,12 @@ ComputeFailure frequencies(ModelValues& values, std::int16_t S, std::int16_t R,
         !store(values.p, subtract(Real::fromInt(1), values.q), failure)) {
         return failure;
     }
-    // R p q^(k-1), multiplied from left to right.
+    return ComputeFailure::none;
+}
+
+// R p q^(k-1) from the q and p in values, multiplied from left to right.
+ComputeFailure estimates(ModelValues& values, std::int16_t R) {
+    ComputeFailure failure = ComputeFailure::none;
     if (!store(values.estimate[0], multiply(Real::fromInt(R), values.p), failure)) {
         return failure;
     }
@@ -66,10 +71,18 @@ ComputeFailure frequencies(ModelValues& values, std::int16_t S, std::int16_t R,
     return ComputeFailure::none;
 }
 
+// With |q| <= 1 no estimate can overflow: |R p| <= 32768 x 2, and each product with q,
+// rounded, is at most the estimate before it. Nothing else makes a multiplication fail.
+bool estimatesCannotFail(Real q) {
+    return compare(q.abs(), Real::fromInt(1)) <= 0;
+}
+
 }  // namespace
 
 ComputeFailure computeFrequencies(ModelValues& values, std::int16_t S, std::int16_t R) {
-    return frequencies(values, S, R, [](Real b, Real a) { return divide(b, a); });
+    const ComputeFailure failure =
+        proportions(values, S, R, [](Real b, Real a) { return divide(b, a); });
+    return failure != ComputeFailure::none ? failure : estimates(values, R);
 }
 
 ComputeFailure computePopulation(ModelValues& values, std::int16_t R) {
@@ -101,9 +114,29 @@ ComputeFailure computeModel(ModelValues& values, std::int16_t S, std::int16_t R)
 ModelOfS::ModelOfS(std::int16_t S) : S_(S), sMinusOne_(Real::fromInt(std::int32_t{S} - 1)) {}
 
 ComputeFailure ModelOfS::compute(ModelValues& values, std::int16_t R) const {
-    const ComputeFailure failure =
-        frequencies(values, S_, R, [this](Real b, Real) { return divide(b, sMinusOne_); });
+    ComputeFailure failure = proportionsOf(values, R);
+    if (failure == ComputeFailure::none) {
+        failure = estimates(values, R);
+    }
     return failure != ComputeFailure::none ? failure : computePopulation(values, R);
+}
+
+// N and SE first: where they fail and no estimate can, the estimates are not needed.
+ComputeFailure ModelOfS::computeShown(ModelValues& values, std::int16_t R) const {
+    const ComputeFailure failure = proportionsOf(values, R);
+    if (failure != ComputeFailure::none) {
+        return failure;
+    }
+    const ComputeFailure population = computePopulation(values, R);
+    if (population != ComputeFailure::none && estimatesCannotFail(values.q)) {
+        return population;
+    }
+    const ComputeFailure frequencies = estimates(values, R);
+    return frequencies != ComputeFailure::none ? frequencies : population;
+}
+
+ComputeFailure ModelOfS::proportionsOf(ModelValues& values, std::int16_t R) const {
+    return proportions(values, S_, R, [this](Real b, Real) { return divide(b, sMinusOne_); });
 }
 
 }  // namespace vemol

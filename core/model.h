@@ -30,7 +30,14 @@ public:
     explicit ModelOfS(std::int16_t S);
     ComputeFailure compute(ModelValues& values, std::int16_t R) const;
 
+    // compute's outcome, with every value where it is none and values left unspecified on a
+    // failure, for a caller that shows nothing then: a failure of N or SE that no estimate can
+    // come before is found without the estimates.
+    ComputeFailure computeShown(ModelValues& values, std::int16_t R) const;
+
 private:
+    ComputeFailure proportionsOf(ModelValues& values, std::int16_t R) const;
+
     std::int16_t S_;
     Divisor sMinusOne_;
 };

@@ -9,7 +9,7 @@ namespace vemol {
 
 std::size_t PairTexts::write(std::int16_t R, std::span<char> out, ComputeFailure& failure) {
     assert(out.size() >= kMaxPairBytes);
-    failure = model_.compute(values_, R);
+    failure = model_.computeShown(values_, R);
     if (failure != ComputeFailure::none) {
         out[0] = '!';
         out[1] = '\n';

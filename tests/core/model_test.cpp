@@ -97,8 +97,9 @@ TEST(Model, FailuresComeFromTheComputedValues) {
 }
 
 // The prepared S - 1 gives computeModel's outcome and every value, those written before a
-// failure included: every R of S at the range's ends and of each failure's S, and every seventh
-// R of S spread over the whole range.
+// failure included (computeShown: the outcome, and the values where none failed): every R of S
+// at the range's ends and of each failure's S, and every seventh R of S spread over the whole
+// range.
 TEST(ModelOfS, GivesWhatComputeModelGives) {
     struct Case {
         std::int16_t S;
@@ -117,8 +118,14 @@ TEST(ModelOfS, GivesWhatComputeModelGives) {
             ModelValues expected;
             ModelValues got;
             const auto r = static_cast<std::int16_t>(R);
-            ASSERT_EQ(model.compute(got, r), computeModel(expected, S, r)) << S << ", " << R;
+            const ComputeFailure outcome = computeModel(expected, S, r);
+            ASSERT_EQ(model.compute(got, r), outcome) << S << ", " << R;
             ASSERT_EQ(got, expected) << S << ", " << R;
+            ModelValues shown;
+            ASSERT_EQ(model.computeShown(shown, r), outcome) << S << ", " << R;
+            if (outcome == ComputeFailure::none) {
+                ASSERT_EQ(shown, expected) << S << ", " << R;
+            }
         }
     }
 }
