@@ -77,6 +77,37 @@ bool estimatesCannotFail(Real q) {
     return compare(q.abs(), Real::fromInt(1)) <= 0;
 }
 
+// Whether SE's radicand N p / (q + 0.0001)^2 is certainly below zero with N and the radicand in
+// range, known from q + 0.0001 and its square alone: the signs tell the radicand's, and the
+// exponent fields bound N's and the radicand's, since a quotient's field is that of the dividend
+// less the divisor's plus 128 to 130, and a product's the sum of both less 129 to 127.
+bool radicandCertainlyNegative(Real q, Real p, std::int16_t R) {
+    if (R == 0 || p.isZero()) {
+        return false;
+    }
+    const RealResult offsetQ = add(q, kQOffset);
+    if (!offsetQ.ok() || offsetQ.value.isZero()) {
+        return false;
+    }
+    const RealResult square = multiply(offsetQ.value, offsetQ.value);
+    if (!square.ok() || square.value.isZero()) {
+        return false;
+    }
+    const Real r = Real::fromInt(R);
+    if ((r.isNegative() != offsetQ.value.isNegative()) == p.isNegative()) {
+        return false;  // N p is above zero
+    }
+    constexpr int kQuotientLow = Real::kBias - 1;
+    constexpr int kProductLow = -Real::kBias;
+    const int lowN = r.exponentField() - offsetQ.value.exponentField() + kQuotientLow;
+    const int lowNp = lowN + p.exponentField() + kProductLow;
+    const int lowRadicand = lowNp - square.value.exponentField() + kQuotientLow;
+    const auto inRange = [](int low, int spread) {
+        return low >= 1 && low + spread <= Real::kMaxExponentField;
+    };
+    return inRange(lowN, 2) && inRange(lowNp, 4) && inRange(lowRadicand, 6);
+}
+
 }  // namespace
 
 ComputeFailure computeFrequencies(ModelValues& values, std::int16_t S, std::int16_t R) {
@@ -121,14 +152,19 @@ ComputeFailure ModelOfS::compute(ModelValues& values, std::int16_t R) const {
     return failure != ComputeFailure::none ? failure : computePopulation(values, R);
 }
 
-// N and SE first: where they fail and no estimate can, the estimates are not needed.
+// N and SE first: where they fail and no estimate can, the estimates are not needed, nor are
+// N's and the radicand's divisions where the radicand is certainly negative.
 ComputeFailure ModelOfS::computeShown(ModelValues& values, std::int16_t R) const {
     const ComputeFailure failure = proportionsOf(values, R);
     if (failure != ComputeFailure::none) {
         return failure;
     }
+    const bool estimatesSucceed = estimatesCannotFail(values.q);
+    if (estimatesSucceed && radicandCertainlyNegative(values.q, values.p, R)) {
+        return ComputeFailure::negativeRadicand;
+    }
     const ComputeFailure population = computePopulation(values, R);
-    if (population != ComputeFailure::none && estimatesCannotFail(values.q)) {
+    if (population != ComputeFailure::none && estimatesSucceed) {
         return population;
     }
     const ComputeFailure frequencies = estimates(values, R);
