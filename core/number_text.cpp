@@ -555,6 +555,15 @@ constexpr int kDirectMaxField = Real::kBias + 22;      // magnitudes below 2^23
 constexpr int kDirectMinField = Real::kUnitBias - 63;  // a shift of at most 63: from 2^-24 on
 constexpr int kDirectMarginShift = 38;
 
+// floor(z / 2^shift + 1/2) into rounded, where no half lies within z 2^-38 of z / 2^shift.
+[[gnu::always_inline]] inline bool roundedWhereDecided(std::uint64_t z, int shift,
+                                                       std::uint64_t& rounded) {
+    const std::uint64_t margin = (z >> kDirectMarginShift) + 1;
+    const std::uint64_t sum = z + (std::uint64_t{1} << (shift - 1));
+    rounded = sum >> shift;
+    return ((sum - margin) >> shift) == ((sum + margin) >> shift);
+}
+
 // Below 2^-24, z is below 10^-3 and shows as 0 whatever r is.
 [[gnu::always_inline]] inline bool directlyShown(Real value, std::uint64_t& shown) {
     const int field = value.exponentField();
@@ -565,12 +574,8 @@ constexpr int kDirectMarginShift = 38;
     if (field > kDirectMaxField) {
         return false;
     }
-    const std::uint64_t z = value.significand() * kPowersOfTenInt[kDisplayDecimals];
-    const int shift = Real::kUnitBias - field;
-    const std::uint64_t margin = (z >> kDirectMarginShift) + 1;
-    const std::uint64_t rounded = z + (std::uint64_t{1} << (shift - 1));
-    shown = rounded >> shift;
-    return ((rounded - margin) >> shift) == ((rounded + margin) >> shift);
+    return roundedWhereDecided(value.significand() * kPowersOfTenInt[kDisplayDecimals],
+                               Real::kUnitBias - field, shown);
 }
 
 // The decimal digits of x, at least one.
@@ -603,11 +608,94 @@ constexpr bool digitCountHoldsAtEveryStep() {
 }
 static_assert(digitCountHoldsAtEveryStep());
 
-// The program's own count of decimals rounded from the scaled value, out of line so that the
-// direct text needs no registers of its own saved (flatten: with divisions by constants and the
-// Real scaling inlined, only the general text stays out of line).
+// ---- The direct text of larger magnitudes: from 2^23 to below 2^36 ----
+
+// From 2^23 on the first digit of y is the k-th before the point, k = floor(log10 |value|) >= 6:
+// of the k + 5 places down to the fourth decimal the first eleven are retained, rounded at
+// t = y 10^10 = |value| 10^(10 - k) (1 + r), and k - 6 zeros follow. r is bounded as below 2^23
+// (10^k is built exactly for k <= 17), provided the scaling finds the k of the value itself; it
+// finds k + 1 only for a value within 2^-41 below 10^(k+1), which it shows as 10^(k+1), as
+// rounding z = |value| 10^(10 - k) does. Below 2^36, k is at most 10 and z is s 10^(10 - k) over
+// 2^(168 - e), with s 10^(10 - k) below 2^54.
+constexpr int kLargeDirectMaxField = Real::kBias + 35;
+constexpr int kRetainedFirstPlace = 6;  // the k from which zeros follow the retained digits
+
+// floor(log10 |value|) for a value from 2^23 to below 2^36: the estimate, or one less where the
+// value lies below 10^estimate.
+[[gnu::always_inline]] inline int decimalExponent(Real value) {
+    const int estimate = estimateDecimalExponent(value.exponentField());
+    const std::uint64_t power = kPowersOfTenInt[static_cast<std::size_t>(estimate)]
+                                << (Real::kUnitBias - value.exponentField());
+    return estimate - (value.significand() < power ? 1 : 0);
+}
+
+// The value shown times 10^4 for a magnitude from 2^23 on, where rounding z decides it.
+[[gnu::always_inline]] inline bool largeDirectlyShown(Real value, std::uint64_t& shown) {
+    if (value.exponentField() > kLargeDirectMaxField) {
+        return false;
+    }
+    const int zeros = decimalExponent(value) - kRetainedFirstPlace;
+    std::uint64_t retained = 0;
+    const bool decided = roundedWhereDecided(
+        value.significand() * kPowersOfTenInt[static_cast<std::size_t>(kDisplayDecimals - zeros)],
+        Real::kUnitBias - value.exponentField(), retained);
+    shown = retained * kPowersOfTenInt[static_cast<std::size_t>(zeros)];
+    return decided;
+}
+
+// The text of `shown` (the value shown times 10^4, below 10^16) with 9 to 12 integer digits, as
+// the short text but with sixteen digits in two words: the integer's first eight, then its last
+// four and the decimals, the point stored between them.
+[[gnu::always_inline]] inline std::size_t writeLongDigits(std::span<char> out, std::uint64_t shown,
+                                                          int integerLength, bool negative,
+                                                          std::size_t width) {
+    const std::size_t body =
+        static_cast<std::size_t>(int{negative} + integerLength + 1 + kDisplayDecimals);
+    const std::size_t length = std::max(width, body);
+    if (out.size() < std::max(length + kShortIntegerDigits, kRun)) {
+        return 0;
+    }
+    const std::uint64_t high = divideByPowerOfTen(shown, 2 * kGroupDigits);
+    const std::uint64_t low = shown - high * kPowersOfTenInt[2 * kGroupDigits];
+    const std::uint64_t highGroup = divideByPowerOfTen(high, kGroupDigits);
+    const std::uint64_t lowGroup = divideByPowerOfTen(low, kGroupDigits);
+    const std::uint64_t first =
+        digitsOfGroups(highGroup | (high - highGroup * kPowersOfTenInt[kGroupDigits]) << 32);
+    const std::uint64_t last =
+        digitsOfGroups(lowGroup | (low - lowGroup * kPowersOfTenInt[kGroupDigits]) << 32);
+    const std::size_t blanks = length - body;
+    writeBlanks(blanks, out);
+    char* next = out.data() + blanks;
+    *next = '-';
+    next += int{negative};
+    const int fromFirst = integerLength - kGroupDigits;
+    storeWord(next, (first + kZeroCharacters) >> (8 * (2 * kGroupDigits - fromFirst)));
+    next += fromFirst;
+    storeWord(next, last + kZeroCharacters);
+    next[kGroupDigits] = '.';
+    storeWord(next + kGroupDigits + 1, (last + kZeroCharacters) >> 32);
+    return length;
+}
+
+// The program's own count of decimals where the direct text below 2^23 does not decide, out of
+// line so that the direct text needs no registers of its own saved: a larger magnitude
+// directly where that decides, else rounded from the scaled value (flatten: with divisions by
+// constants and the Real scaling inlined, only the general text stays out of line).
 [[gnu::noinline, gnu::flatten]] std::size_t writeScaledDisplayText(std::span<char> out, Real value,
                                                                    std::size_t width) {
+    std::uint64_t shown = 0;
+    if (std::endian::native == std::endian::little && value.exponentField() > kDirectMaxField &&
+        largeDirectlyShown(value, shown)) {
+        const int integerLength = digitCount(divideByPowerOfTen(shown, kDisplayDecimals));
+        const std::size_t length =
+            integerLength <= kShortIntegerDigits
+                ? writeShortDigits(out, shown, integerLength, value.isNegative(), width,
+                                   kDisplayDecimals)
+                : writeLongDigits(out, shown, integerLength, value.isNegative(), width);
+        if (length != 0) {
+            return length;
+        }
+    }
     return writeText(out, value, width, kDisplayDecimals);
 }
 

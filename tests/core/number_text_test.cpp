@@ -383,15 +383,26 @@ std::vector<Real> hardValues() {
             add(whole.exponentField() - k, whole.significand());
         }
     }
-    // Values whose four decimals lie next to a half, from 2^-24 to 2^23: s 10^4 / 2^shift close
-    // to n + 1/2, a few units away and about as far as the scaling's two roundings could move it.
-    for (int e = Real::kUnitBias - 63; e <= Real::kBias + 22; ++e) {
+    // Values whose text lies next to a half of its last retained place, from 2^-24 to 2^36:
+    // s 10^(4 - zeros) / 2^shift close to n + 1/2 (zeros being the places below the eleventh
+    // significant digit), a few units away and about as far as the scaling's two roundings
+    // could move it.
+    for (int e = Real::kUnitBias - 63; e <= Real::kBias + 35; ++e) {
         const int shift = Real::kUnitBias - e;
         for (int i = 0; i < 8; ++i) {
             const std::uint64_t start = Real::kHiddenBit | (random() & Real::kFractionMask);
-            const std::uint64_t n = (start * 10'000) >> shift;
-            const auto half = static_cast<std::uint64_t>((u128{2 * n + 1} << (shift - 1)) / 10'000);
-            const std::uint64_t roundings = ((half * 10'000) >> 38) / 10'000 + 1;
+            int digitsBeforePoint = 0;  // of start / 2^shift
+            for (u128 power = u128{1} << shift; u128{start} >= power; power *= 10) {
+                ++digitsBeforePoint;
+            }
+            std::uint64_t multiplier = 10'000;
+            for (int zeros = digitsBeforePoint - 7; zeros > 0; --zeros) {
+                multiplier /= 10;
+            }
+            const std::uint64_t n = (start * multiplier) >> shift;
+            const auto half =
+                static_cast<std::uint64_t>((u128{2 * n + 1} << (shift - 1)) / multiplier);
+            const std::uint64_t roundings = ((half * multiplier) >> 38) / multiplier + 1;
             for (const std::uint64_t offset : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{2},
                                                roundings - 1, roundings, roundings + 1}) {
                 add(e, half + offset);
