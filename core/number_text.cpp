@@ -473,10 +473,15 @@ struct ShortDigits {
 
 [[gnu::always_inline]] inline ShortDigits shortDigits(std::uint64_t shown, int decimals) {
     const std::uint64_t integer = divideByPowerOfTen(shown, decimals);
-    const std::uint64_t integerHigh = divideByPowerOfTen(shown, decimals + kGroupDigits);
     const std::uint64_t fraction =
         (shown - integer * kPowersOfTenInt[static_cast<std::size_t>(decimals)]) *
         kPowersOfTenInt[static_cast<std::size_t>(kShortDecimals - decimals)];
+    if (integer < kPowersOfTenInt[kGroupDigits]) {
+        // Most values: the integer's first four digits are zeros, and one word holds the rest.
+        const std::uint64_t lowAndFraction = digitsOfGroups(integer | fraction << 32);
+        return {lowAndFraction << 32, lowAndFraction};
+    }
+    const std::uint64_t integerHigh = divideByPowerOfTen(shown, decimals + kGroupDigits);
     const std::uint64_t integerLow = integer - integerHigh * kPowersOfTenInt[kGroupDigits];
     const std::uint64_t lowAndFraction = digitsOfGroups(integerLow | fraction << 32);
     return {digitsOfGroups(integerHigh) | lowAndFraction << 32, lowAndFraction};
