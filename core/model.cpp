@@ -1,5 +1,7 @@
 #include "core/model.h"
 
+#include <algorithm>
+
 #include "core/field_limits.h"
 
 namespace vemol {
@@ -71,10 +73,15 @@ ComputeFailure estimates(ModelValues& values, std::int16_t R) {
     return ComputeFailure::none;
 }
 
-// With |q| <= 1 no estimate can overflow: |R p| <= 32768 x 2, and each product with q,
-// rounded, is at most the estimate before it. Nothing else makes a multiplication fail.
-bool estimatesCannotFail(Real q) {
-    return compare(q.abs(), Real::fromInt(1)) <= 0;
+// A product's exponent field is at most the sum of its factors' less 127, so R p q^(k-1) has at
+// most R's and p's less 127, plus q's less 127 for each further factor where that is above 0.
+// Where this stays in range no estimate can overflow, and nothing else makes a multiplication
+// fail.
+bool estimatesCannotFail(Real q, Real p, std::int16_t R) {
+    constexpr int kProductHigh = -(Real::kBias - 2);
+    const int firstHigh = Real::fromInt(R).exponentField() + p.exponentField() + kProductHigh;
+    const int growthHigh = std::max(q.exponentField() + kProductHigh, 0);
+    return firstHigh + (kCaptureClasses - 1) * growthHigh <= Real::kMaxExponentField;
 }
 
 // Whether SE's radicand N p / (q + 0.0001)^2 is certainly below zero with N and the radicand in
@@ -159,7 +166,7 @@ ComputeFailure ModelOfS::computeShown(ModelValues& values, std::int16_t R) const
     if (failure != ComputeFailure::none) {
         return failure;
     }
-    const bool estimatesSucceed = estimatesCannotFail(values.q);
+    const bool estimatesSucceed = estimatesCannotFail(values.q, values.p, R);
     if (estimatesSucceed && radicandCertainlyNegative(values.q, values.p, R)) {
         return ComputeFailure::negativeRadicand;
     }
