@@ -65,12 +65,10 @@ ComputeFailure estimates(ModelValues& values, std::int16_t R) {
     if (!store(values.estimate[0], multiply(Real::fromInt(R), values.p), failure)) {
         return failure;
     }
-    for (int k = 1; k < kCaptureClasses; ++k) {
-        if (!store(values.estimate[k], multiply(values.estimate[k - 1], values.q), failure)) {
-            return failure;
-        }
-    }
-    return ComputeFailure::none;
+    bool overflowed = false;
+    multiplyRepeatedly(values.estimate[0], values.q, std::span(values.estimate).subspan(1),
+                       overflowed);
+    return overflowed ? ComputeFailure::realOverflow : ComputeFailure::none;
 }
 
 // A product's exponent field is at most the sum of its factors' less 127, so R p q^(k-1) has at

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace vemol {
 
@@ -95,6 +97,11 @@ RealResult multiply(Real a, Real b);
 RealResult divide(Real a, Real b);
 RealResult divide(Real a, const class Divisor& b);
 RealResult squareRoot(Real a);
+
+// out[0] = start x factor, out[k] = out[k-1] x factor, each exactly as multiply rounds it, with
+// the factor's parts taken once. Returns how many were written: all of them, or the index of
+// the first product that overflowed (then *overflowed is set).
+std::size_t multiplyRepeatedly(Real start, Real factor, std::span<Real> out, bool& overflowed);
 
 // A divisor prepared for many divisions: with its reciprocal the quotient takes two
 // multiplications instead of a long division, and comes out exactly as divide(a, value()).

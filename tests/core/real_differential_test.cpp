@@ -4,6 +4,7 @@
 // of the tables' intervals, random ones, exact results and results one unit off them.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <vector>
@@ -157,6 +158,44 @@ TEST(RealAgainstLongArithmetic, MultiplyAndDivideOverManySignificands) {
             const RealResult quotient = referenceDivide(a, b);
             expectSame(divide(a, b), quotient, " / ", a, b);
             expectSame(divide(a, prepared), quotient, " / ", a, b);
+        }
+    }
+}
+
+// Seven products in a row against the reference multiplied one at a time: every pair of start
+// and factor fields (so the chain runs into overflow and to +0 from every distance), with
+// significands at the ends and random ones, both signs.
+TEST(RealAgainstLongArithmetic, MultiplyRepeatedlyOverEveryExponentPair) {
+    Random random;
+    for (int es = 0; es <= 255; ++es) {
+        for (int ef = 0; ef <= 255; ++ef) {
+            for (int k = 0; k < 2; ++k) {
+                const Real start =
+                    realOf(es, es == 0 ? 0 : (k == 0 ? kAllOnes : random.significand()),
+                           (es + k) % 2 == 0);
+                const Real factor = realOf(
+                    ef, ef == 0 ? 0 : (k == 0 ? kAllOnes : random.significand()), ef % 3 == 0);
+                std::array<Real, 7> got{};
+                bool overflowed = false;
+                const std::size_t written = multiplyRepeatedly(start, factor, got, overflowed);
+                Real previous = start;
+                std::size_t expectedWritten = got.size();
+                bool expectedOverflow = false;
+                for (std::size_t i = 0; i < got.size(); ++i) {
+                    const RealResult product = referenceMultiply(previous, factor);
+                    if (!product.ok()) {
+                        expectedWritten = i;
+                        expectedOverflow = true;
+                        break;
+                    }
+                    ASSERT_EQ(got[i], product.value)
+                        << describe(start) << " x " << describe(factor) << " at " << i + 1;
+                    previous = product.value;
+                }
+                ASSERT_EQ(written, expectedWritten) << describe(start) << " x " << describe(factor);
+                ASSERT_EQ(overflowed, expectedOverflow)
+                    << describe(start) << " x " << describe(factor);
+            }
         }
     }
 }
