@@ -86,12 +86,8 @@ bool estimatesCannotFail(Real q, Real p, std::int16_t R) {
 // range, known from q + 0.0001 and its square alone: the signs tell the radicand's, and the
 // exponent fields bound N's and the radicand's, since a quotient's field is that of the dividend
 // less the divisor's plus 128 to 130, and a product's the sum of both less 129 to 127.
-bool radicandCertainlyNegative(Real q, Real p, std::int16_t R) {
-    if (R == 0 || p.isZero()) {
-        return false;
-    }
-    const RealResult offsetQ = add(q, kQOffset);
-    if (!offsetQ.ok() || offsetQ.value.isZero()) {
+bool radicandCertainlyNegative(RealResult offsetQ, Real p, std::int16_t R) {
+    if (R == 0 || p.isZero() || !offsetQ.ok() || offsetQ.value.isZero()) {
         return false;
     }
     const RealResult square = multiply(offsetQ.value, offsetQ.value);
@@ -113,19 +109,12 @@ bool radicandCertainlyNegative(Real q, Real p, std::int16_t R) {
     return inRange(lowN, 2) && inRange(lowNp, 4) && inRange(lowRadicand, 6);
 }
 
-}  // namespace
-
-ComputeFailure computeFrequencies(ModelValues& values, std::int16_t S, std::int16_t R) {
-    const ComputeFailure failure =
-        proportions(values, S, R, [](Real b, Real a) { return divide(b, a); });
-    return failure != ComputeFailure::none ? failure : estimates(values, R);
-}
-
-ComputeFailure computePopulation(ModelValues& values, std::int16_t R) {
+// N and SE from q + 0.0001 as formed by the caller.
+ComputeFailure population(ModelValues& values, std::int16_t R, RealResult offsetQResult) {
     ComputeFailure failure = ComputeFailure::none;
     // N = R / (q + 0.0001).
     Real offsetQ;
-    if (!store(offsetQ, add(values.q, kQOffset), failure) ||
+    if (!store(offsetQ, offsetQResult, failure) ||
         !store(values.populationSize, divide(Real::fromInt(R), offsetQ), failure)) {
         return failure;
     }
@@ -140,6 +129,18 @@ ComputeFailure computePopulation(ModelValues& values, std::int16_t R) {
         return failure;
     }
     return ComputeFailure::none;
+}
+
+}  // namespace
+
+ComputeFailure computeFrequencies(ModelValues& values, std::int16_t S, std::int16_t R) {
+    const ComputeFailure failure =
+        proportions(values, S, R, [](Real b, Real a) { return divide(b, a); });
+    return failure != ComputeFailure::none ? failure : estimates(values, R);
+}
+
+ComputeFailure computePopulation(ModelValues& values, std::int16_t R) {
+    return population(values, R, add(values.q, kQOffset));
 }
 
 ComputeFailure computeModel(ModelValues& values, std::int16_t S, std::int16_t R) {
@@ -165,15 +166,16 @@ ComputeFailure ModelOfS::computeShown(ModelValues& values, std::int16_t R) const
         return failure;
     }
     const bool estimatesSucceed = estimatesCannotFail(values.q, values.p, R);
-    if (estimatesSucceed && radicandCertainlyNegative(values.q, values.p, R)) {
+    const RealResult offsetQ = add(values.q, kQOffset);
+    if (estimatesSucceed && radicandCertainlyNegative(offsetQ, values.p, R)) {
         return ComputeFailure::negativeRadicand;
     }
-    const ComputeFailure population = computePopulation(values, R);
-    if (population != ComputeFailure::none && estimatesSucceed) {
-        return population;
+    const ComputeFailure nAndSe = population(values, R, offsetQ);
+    if (nAndSe != ComputeFailure::none && estimatesSucceed) {
+        return nAndSe;
     }
     const ComputeFailure frequencies = estimates(values, R);
-    return frequencies != ComputeFailure::none ? frequencies : population;
+    return frequencies != ComputeFailure::none ? frequencies : nAndSe;
 }
 
 ComputeFailure ModelOfS::proportionsOf(ModelValues& values, std::int16_t R) const {

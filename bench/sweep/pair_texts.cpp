@@ -1,5 +1,6 @@
 #include "bench/sweep/pair_texts.h"
 
+#include <array>
 #include <cassert>
 
 #include "core/field_limits.h"
@@ -15,17 +16,10 @@ std::size_t PairTexts::write(std::int16_t R, std::span<char> out, ComputeFailure
         out[1] = '\n';
         return 2;
     }
-    std::size_t length = 0;
-    const auto put = [&](Real value, std::size_t width) {
-        length += formatFixedInto(out.subspan(length), value, width, kDisplayDecimals);
-        out[length++] = '\n';
-    };
-    for (const Real estimate : values_.estimate) {
-        put(estimate, kEstimateWidth);
-    }
-    put(values_.populationSize, kPopulationWidth);
-    put(values_.standardError, kPopulationWidth);
-    return length;
+    const std::size_t estimates = formatDisplayTexts(out, values_.estimate, kEstimateWidth, '\n');
+    const std::array<Real, 2> population = {values_.populationSize, values_.standardError};
+    return estimates +
+           formatDisplayTexts(out.subspan(estimates), population, kPopulationWidth, '\n');
 }
 
 }  // namespace vemol
