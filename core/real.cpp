@@ -34,9 +34,14 @@ RealResult finish(bool negative, int exponent, std::uint64_t significand) {
 }
 
 // floor((a << shift) / b) for 40-bit a and b and a shift of 40 or 41, in two 64-bit long-division
-// steps: the first remainder is below b < 2^40, so shifting it by 24 still fits.
+// steps: the first remainder is below b < 2^40, so shifting it by 24 still fits. A divisor
+// m 2^t with t >= 24 (any whole number below 2^16, such as S - 1) takes one step instead:
+// floor(a 2^(shift - t) / m), whose dividend stays below 2^57.
 std::uint64_t shiftedQuotient(std::uint64_t a, std::uint64_t b, int shift) {
     constexpr int kSecondStep = 24;
+    if (const int trailing = std::countr_zero(b); trailing >= kSecondStep) {
+        return (a << (shift - trailing)) / (b >> trailing);
+    }
     const std::uint64_t high = a << (shift - kSecondStep);
     const std::uint64_t low = (high % b) << kSecondStep;
     return ((high / b) << kSecondStep) | (low / b);

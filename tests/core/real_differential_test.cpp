@@ -200,6 +200,25 @@ TEST(RealAgainstLongArithmetic, MultiplyRepeatedlyOverEveryExponentPair) {
     }
 }
 
+// Divisors of few significant bits (whole numbers below 2^16 and their like at any field), which
+// take a division of their own, against many dividends.
+TEST(RealAgainstLongArithmetic, DivideByShortDivisors) {
+    Random random;
+    const std::vector<std::uint64_t> dividends = significands(random, 200);
+    for (int bits = 1; bits <= 17; ++bits) {
+        for (int i = 0; i < 40; ++i) {
+            const std::uint64_t top = (std::uint64_t{1} << (bits - 1)) |
+                                      (random.next() & ((std::uint64_t{1} << (bits - 1)) - 1));
+            const Real b =
+                realOf(120 + 2 * bits, top << (Real::kSignificandBits - bits), i % 2 == 0);
+            for (const std::uint64_t sa : dividends) {
+                const Real a = realOf(140, sa, sa % 3 == 0);
+                expectSame(divide(a, b), referenceDivide(a, b), " / ", a, b);
+            }
+        }
+    }
+}
+
 // Exact quotients (a = b k / 2^m has few bits of k) and quotients one unit off them.
 TEST(RealAgainstLongArithmetic, DivideNearExactQuotients) {
     Random random;
