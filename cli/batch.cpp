@@ -9,11 +9,8 @@
 #endif
 
 #include <algorithm>
-#include <array>
-#include <cassert>
 #include <cstring>
 #include <memory>
-#include <span>
 #include <utility>
 #include <vector>
 
@@ -233,17 +230,18 @@ std::string_view Batch::computeNumbers(std::int16_t S, std::int16_t R) {
         return failureMessage(failure);
     }
     // Written straight into the buffer, with width 0: the texts of the window without their
-    // leading blanks, each after a comma. The last text's own separator is left for endRow's.
-    std::array<Real, kCaptureClasses + 2> values;
-    std::copy(scratch_.estimate.begin(), scratch_.estimate.end(), values.begin());
-    values[kCaptureClasses] = scratch_.populationSize;
-    values[kCaptureClasses + 1] = scratch_.standardError;
-    buffer_[used_++] = ',';
-    constexpr std::size_t kRowEnd = 2;  // endRow's comma and line end
-    const std::size_t written = formatDisplayTexts(
-        std::span(buffer_).subspan(used_, buffer_.size() - used_ - kRowEnd), values, 0, ',');
-    assert(written != 0);  // kLongestRow holds any row
-    used_ += written - 1;
+    // leading blanks. A local cursor, since a store through the buffer could change a member.
+    char* out = buffer_.data() + used_;
+    const auto put = [&out](Real value) {
+        *out++ = ',';
+        out += formatFixedInto({out, NumberText::kMaxBody}, value, 0, kDisplayDecimals);
+    };
+    for (const Real& estimate : scratch_.estimate) {
+        put(estimate);
+    }
+    put(scratch_.populationSize);
+    put(scratch_.standardError);
+    used_ = static_cast<std::size_t>(out - buffer_.data());
     return {};
 }
 

@@ -756,21 +756,6 @@ std::size_t formatFixedInto(std::span<char> out, Real value, std::size_t width, 
                                         : writeTextWithAnyDecimals(out, value, width, decimals);
 }
 
-// One loop over the texts, so that what each text needs is set up once for them all.
-std::size_t formatDisplayTexts(std::span<char> out, std::span<const Real> values, std::size_t width,
-                               char separator) {
-    std::size_t length = 0;
-    for (const Real value : values) {
-        const std::size_t written = writeDisplayText(out.subspan(length), value, width);
-        if (written == 0 || length + written == out.size()) {
-            return 0;
-        }
-        length += written;
-        out[length++] = separator;
-    }
-    return length;
-}
-
 std::size_t NumberText::copyTo(std::span<char> out) const {
     if (out.size() < size()) {
         return 0;

@@ -54,12 +54,6 @@ NumberText formatFixed(Real value, std::size_t width, int decimals);
 // is shorter. What follows the text in out may be written over.
 std::size_t formatFixedInto(std::span<char> out, Real value, std::size_t width, int decimals);
 
-// The texts of formatFixedInto with the program's 4 decimals for each of values in turn, right-
-// aligned in `width`, each followed by `separator`, one after another into out: returns the
-// characters written, or 0 where out is too short (what it holds is then unspecified).
-std::size_t formatDisplayTexts(std::span<char> out, std::span<const Real> values, std::size_t width,
-                               char separator);
-
 // 10^n for n = 0..38 as the program builds it: a table entry 10^(4k), then n mod 4 rounded
 // multiplications by ten. For some n this is not the Real nearest to 10^n.
 Real powerOfTen(int n);

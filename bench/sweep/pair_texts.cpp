@@ -1,6 +1,5 @@
 #include "bench/sweep/pair_texts.h"
 
-#include <array>
 #include <cassert>
 
 #include "core/field_limits.h"
@@ -16,10 +15,17 @@ std::size_t PairTexts::write(std::int16_t R, std::span<char> out, ComputeFailure
         out[1] = '\n';
         return 2;
     }
-    const std::size_t estimates = formatDisplayTexts(out, values_.estimate, kEstimateWidth, '\n');
-    const std::array<Real, 2> population = {values_.populationSize, values_.standardError};
-    return estimates +
-           formatDisplayTexts(out.subspan(estimates), population, kPopulationWidth, '\n');
+    std::size_t length = 0;
+    const auto put = [&](Real value, std::size_t width) {
+        length += formatFixedInto(out.subspan(length), value, width, kDisplayDecimals);
+        out[length++] = '\n';
+    };
+    for (const Real estimate : values_.estimate) {
+        put(estimate, kEstimateWidth);
+    }
+    put(values_.populationSize, kPopulationWidth);
+    put(values_.standardError, kPopulationWidth);
+    return length;
 }
 
 }  // namespace vemol

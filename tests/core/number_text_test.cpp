@@ -444,25 +444,5 @@ TEST(FormatFixed, AgreesWithTheRuleWrittenOutPlainly) {
     EXPECT_EQ(mismatches, 0);
 }
 
-// The texts one after another, each as formatFixed writes it and followed by the separator, the
-// hard values taken ten at a time; a field one character short of them all gets nothing.
-TEST(FormatDisplayTexts, TheTextsOfFormatFixedInARow) {
-    const std::vector<Real> values = hardValues();
-    for (std::size_t first = 0; first + 10 <= values.size(); first += 10) {
-        const std::span<const Real> row(values.data() + first, 10);
-        for (const std::size_t width : {0u, 10u, 15u}) {
-            std::string expected;
-            for (const Real value : row) {
-                expected += format(value, width, 4) + '\n';
-            }
-            std::string out(expected.size() + 40, '#');
-            ASSERT_EQ(formatDisplayTexts(out, row, width, '\n'), expected.size());
-            ASSERT_EQ(out.substr(0, expected.size()), expected);
-            std::string shortOut(expected.size() - 1, '#');
-            ASSERT_EQ(formatDisplayTexts(shortOut, row, width, '\n'), 0u);
-        }
-    }
-}
-
 }  // namespace
 }  // namespace vemol
