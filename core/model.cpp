@@ -90,13 +90,13 @@ bool radicandCertainlyNegative(RealResult offsetQ, Real p, std::int16_t R) {
     if (R == 0 || p.isZero() || !offsetQ.ok() || offsetQ.value.isZero()) {
         return false;
     }
-    const RealResult square = multiply(offsetQ.value, offsetQ.value);
-    if (!square.ok() || square.value.isZero()) {
-        return false;
-    }
     const Real r = Real::fromInt(R);
     if ((r.isNegative() != offsetQ.value.isNegative()) == p.isNegative()) {
         return false;  // N p is above zero
+    }
+    const RealResult square = multiply(offsetQ.value, offsetQ.value);
+    if (!square.ok() || square.value.isZero()) {
+        return false;
     }
     constexpr int kQuotientLow = Real::kBias - 1;
     constexpr int kProductLow = -Real::kBias;
