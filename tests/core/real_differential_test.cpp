@@ -7,6 +7,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "core/real.h"
@@ -88,6 +89,44 @@ RealResult referenceSquareRoot(Real a) {
     return a.isZero() ? RealResult{} : place(false, power + Real::kUnitBias, roundedTop(root, 41));
 }
 
+// The sum by the rule written out plainly: the larger magnitude first, both significands with
+// eight guard bits, the smaller divided down by 2^distance (what falls below the guard bits is
+// dropped), added or subtracted, brought back to 48 bits, rounded by the first guard bit.
+RealResult referenceAdd(Real a, Real b) {
+    if (a.isZero()) {
+        return {b};
+    }
+    if (b.isZero()) {
+        return {a};
+    }
+    if (compare(b.abs(), a.abs()) > 0) {
+        std::swap(a, b);
+    }
+    const int distance = a.exponentField() - b.exponentField();
+    const std::uint64_t larger = a.significand() * 256;
+    const std::uint64_t smaller =
+        distance >= 48 ? 0 : b.significand() * 256 / (std::uint64_t{1} << distance);
+    int exponent = a.exponentField();
+    std::uint64_t working = 0;
+    if (a.isNegative() == b.isNegative()) {
+        working = larger + smaller;
+        if (working >= std::uint64_t{1} << 48) {
+            working /= 2;
+            ++exponent;
+        }
+    } else {
+        working = larger - smaller;
+        if (working == 0) {
+            return {};
+        }
+        while (working < std::uint64_t{1} << 47) {
+            working *= 2;
+            --exponent;
+        }
+    }
+    return place(a.isNegative(), exponent, roundedTop(working, 48));
+}
+
 Real realOf(int exponent, std::uint64_t significand, bool negative = false) {
     return Real::fromParts(negative, static_cast<std::uint8_t>(exponent), significand);
 }
@@ -158,6 +197,34 @@ TEST(RealAgainstLongArithmetic, MultiplyAndDivideOverManySignificands) {
             const RealResult quotient = referenceDivide(a, b);
             expectSame(divide(a, b), quotient, " / ", a, b);
             expectSame(divide(a, prepared), quotient, " / ", a, b);
+        }
+    }
+}
+
+// Sums and differences over every pair of exponent fields (every distance, the range's ends),
+// with significands at the ends, equal and neighbouring ones (exact and near cancellation, at a
+// distance of 0 or 1) and random ones, with every pairing of signs.
+TEST(RealAgainstLongArithmetic, AddOverEveryExponentPair) {
+    Random random;
+    for (int ea = 0; ea <= 255; ++ea) {
+        for (int eb = 0; eb <= 255; ++eb) {
+            const std::uint64_t r = random.significand();
+            const std::uint64_t s = random.significand();
+            const std::pair<std::uint64_t, std::uint64_t> significandPairs[] = {
+                {kAllOnes, r},
+                {r, kHidden},
+                {r, r},
+                {r, s},
+                {kHidden, kAllOnes},
+                {kHidden + 1, kAllOnes},
+                {r, r == kHidden ? r : r - 1}};
+            for (const auto& [sa, sb] : significandPairs) {
+                for (int signs = 0; signs < 4; ++signs) {
+                    const Real a = realOf(ea, ea == 0 ? 0 : sa, (signs & 1) != 0);
+                    const Real b = realOf(eb, eb == 0 ? 0 : sb, (signs & 2) != 0);
+                    expectSame(add(a, b), referenceAdd(a, b), " + ", a, b);
+                }
+            }
         }
     }
 }
