@@ -183,17 +183,36 @@ protected:
     void createMainWindow() override { setMainWindow(std::make_unique<RecordingWindow>()); }
 };
 
+// This thread's top-level window of the program's class, or none. Other tests run at the same
+// time on the same desktop, so a search of the whole desktop may find their windows.
+HWND windowOfThisThread() {
+    HWND found = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM result) -> BOOL {
+            std::array<wchar_t, 32> name{};
+            GetClassNameW(window, name.data(), static_cast<int>(name.size()));
+            if (std::wstring(name.data()) == L"VemolWindow") {
+                *reinterpret_cast<HWND*>(result) = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
 TEST(Win32Application, TheCloseRequestEndsTheLoopWithZero) {
     OneWindowApplication application;
     // Once the loop runs, the window system asks the window to close.
     const UINT_PTR timer = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR id, DWORD) {
         KillTimer(nullptr, id);
-        PostMessageW(FindWindowW(L"VemolWindow", nullptr), WM_CLOSE, 0, 0);
+        PostMessageW(windowOfThisThread(), WM_CLOSE, 0, 0);
     });
     ASSERT_NE(timer, 0u);
     EXPECT_EQ(application.run(), 0);
     EXPECT_EQ(application.mainWindow(), nullptr);
-    EXPECT_EQ(FindWindowW(L"VemolWindow", nullptr), nullptr);
+    EXPECT_EQ(windowOfThisThread(), nullptr);
 }
 
 }  // namespace
