@@ -1,6 +1,5 @@
 #include "core/real.h"
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -199,41 +198,17 @@ RealResult multiply(Real a, Real b) {
                   roundHalfUp(top, Real::kSignificandBits - 1 - kBelowTop + carry));
 }
 
-// The loop of multiply with the factor's parts in registers: a product's sign flips with the
-// factor's, its field grows by the factor's less the bias, and once a product is +0 every later
-// one is.
+// multiply in a row, so that the rounding and the range stay those of finish alone.
 std::size_t multiplyRepeatedly(Real start, Real factor, std::span<Real> out, bool& overflowed) {
     overflowed = false;
-    if (start.isZero() || factor.isZero()) {
-        std::fill(out.begin(), out.end(), Real{});
-        return out.size();
-    }
-    const std::uint64_t factorSignificand = factor.significand();
-    const int fieldStep = factor.exponentField() - Real::kBias;
-    const bool flip = factor.isNegative();
-    bool negative = start.isNegative();
-    int field = start.exponentField();
-    std::uint64_t significand = start.significand();
+    Real previous = start;
     for (std::size_t k = 0; k < out.size(); ++k) {
-        const u128 product = u128{significand} * factorSignificand;
-        const int carry = static_cast<int>(product >> 79);
-        const auto top = static_cast<std::uint64_t>(product >> 38);
-        const std::uint64_t word =
-            (static_cast<std::uint64_t>(field + fieldStep + carry) << Real::kSignificandBits) +
-            roundHalfUp(top, 1 + carry);
-        field = static_cast<int>(static_cast<std::int64_t>(word) >> Real::kSignificandBits);
-        significand =
-            (word & ((std::uint64_t{1} << Real::kSignificandBits) - 1)) | Real::kHiddenBit;
-        negative = negative != flip;
-        if (field < 1 || field > Real::kMaxExponentField) [[unlikely]] {
-            if (field > Real::kMaxExponentField) {
-                overflowed = true;
-                return k;
-            }
-            std::fill(out.begin() + static_cast<std::ptrdiff_t>(k), out.end(), Real{});
-            return out.size();
+        const RealResult product = multiply(previous, factor);
+        if (!product.ok()) {
+            overflowed = true;
+            return k;
         }
-        out[k] = Real::fromParts(negative, static_cast<std::uint8_t>(field), significand);
+        out[k] = previous = product.value;
     }
     return out.size();
 }

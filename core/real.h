@@ -98,9 +98,8 @@ RealResult divide(Real a, Real b);
 RealResult divide(Real a, const class Divisor& b);
 RealResult squareRoot(Real a);
 
-// out[0] = start x factor, out[k] = out[k-1] x factor, each exactly as multiply rounds it, with
-// the factor's parts taken once. Returns how many were written: all of them, or the index of
-// the first product that overflowed (then overflowed is set).
+// out[0] = start x factor, out[k] = out[k-1] x factor, each by multiply. Returns how many were
+// written: all of them, or the index of the first product that overflowed (then overflowed is set).
 std::size_t multiplyRepeatedly(Real start, Real factor, std::span<Real> out, bool& overflowed);
 
 // A divisor prepared for many divisions: with its reciprocal the quotient takes two
