@@ -183,8 +183,11 @@ RealResult subtract(Real a, Real b) {
     return add(a, b.negated());
 }
 
-// The exact 80-bit product, rounded to nearest with halfway cases away from zero.
-RealResult multiply(Real a, Real b) {
+namespace {
+
+// The exact 80-bit product, rounded to nearest with halfway cases away from zero. Inlined into
+// the chain of products too, where the factor's fields are then taken apart once.
+[[gnu::always_inline]] inline RealResult roundedProduct(Real a, Real b) {
     const u128 product = u128{a.significand()} * b.significand();  // in [2^78, 2^80), or 0
     if (product == 0) {
         return {};
@@ -198,12 +201,18 @@ RealResult multiply(Real a, Real b) {
                   roundHalfUp(top, Real::kSignificandBits - 1 - kBelowTop + carry));
 }
 
+}  // namespace
+
+RealResult multiply(Real a, Real b) {
+    return roundedProduct(a, b);
+}
+
 // multiply in a row, so that the rounding and the range stay those of finish alone.
 std::size_t multiplyRepeatedly(Real start, Real factor, std::span<Real> out, bool& overflowed) {
     overflowed = false;
     Real previous = start;
     for (std::size_t k = 0; k < out.size(); ++k) {
-        const RealResult product = multiply(previous, factor);
+        const RealResult product = roundedProduct(previous, factor);
         if (!product.ok()) {
             overflowed = true;
             return k;
