@@ -140,18 +140,23 @@ Real Real::fromInt(std::int32_t value) {
                      std::uint64_t{magnitude} << (kSignificandBits - width));
 }
 
+namespace {
+
+// The magnitude's place among all magnitudes: the exponent field, then the significand.
+constexpr std::uint64_t magnitudeOrder(Real x) {
+    return (std::uint64_t{x.exponentField()} << Real::kSignificandBits) | x.significand();
+}
+
+}  // namespace
+
 // The smaller operand is aligned into a 48-bit working significand (40 bits and 8 guard bits);
 // whatever it shifts below the guard bits is dropped before the sum or difference is formed.
 RealResult add(Real a, Real b) {
-    if (a.isZero()) {
-        return {b};
+    if (magnitudeOrder(b) > magnitudeOrder(a)) {
+        std::swap(a, b);
     }
     if (b.isZero()) {
-        return {a};
-    }
-    if (b.exponentField() > a.exponentField() ||
-        (b.exponentField() == a.exponentField() && b.significand() > a.significand())) {
-        std::swap(a, b);
+        return {a};  // so is a where both are
     }
     constexpr int kGuardBits = 8;
     constexpr int kWorkingBits = Real::kSignificandBits + kGuardBits;
