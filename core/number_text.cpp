@@ -67,6 +67,67 @@ bool readDecimal(std::string_view digits, bool negative, std::int32_t& value) {
     return !digits.empty();
 }
 
+// Up to eight characters as one word, the first in the lowest byte, read without going past the
+// text: two four-byte reads that overlap, or for fewer than four the first, middle and last.
+std::uint64_t charactersAsWord(std::string_view text) {
+    const char* const p = text.data();
+    const std::size_t n = text.size();
+    if (n >= 4) {
+        std::uint32_t first = 0;
+        std::uint32_t last = 0;
+        std::memcpy(&first, p, sizeof first);
+        std::memcpy(&last, p + n - 4, sizeof last);
+        return first | (std::uint64_t{last} << (8 * (n - 4)));
+    }
+    const auto at = [p](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(p[i])}; };
+    return at(0) | (at(n / 2) << (8 * (n / 2))) | (at(n - 1) << (8 * (n - 1)));
+}
+
+constexpr std::uint64_t kEveryByte = 0x01010101'01010101;
+
+// Every byte '0' to '9': its high half 3, and still 3 after adding 6 (no carry can leave a byte
+// whose high half is 3).
+constexpr bool allDecimalDigits(std::uint64_t characters) {
+    constexpr std::uint64_t kHighHalves = 0xF0 * kEveryByte;
+    return (characters & kHighHalves) == 0x30 * kEveryByte &&
+           ((characters + 6 * kEveryByte) & kHighHalves) == 0x30 * kEveryByte;
+}
+
+// Eight decimal digits, the first in the lowest byte, as their value: neighbouring digits, then
+// pairs, then groups of four combine, each step one multiplication over every lane at once.
+constexpr std::uint32_t valueOfEightDigits(std::uint64_t characters) {
+    std::uint64_t v = characters - 0x30 * kEveryByte;
+    v = (v * (10 * 0x100 + 1)) >> 8;
+    v = ((v & 0x00FF00FF'00FF00FF) * (100 * 0x10000 + 1)) >> 16;
+    return static_cast<std::uint32_t>(((v & 0x0000FFFF'0000FFFF) * (10'000 * 0x1'0000'0000 + 1)) >>
+                                      32);
+}
+static_assert(valueOfEightDigits(0x38373635'34333231) == 12'345'678);
+static_assert(valueOfEightDigits(0x39393939'39393939) == 99'999'999);
+
+// One to eight digits: '0's in front make them eight.
+bool readUpToEightDigits(std::string_view digits, std::int32_t& magnitude) {
+    const int padding = 8 * static_cast<int>(8 - digits.size());
+    const std::uint64_t characters = (charactersAsWord(digits) << padding) |
+                                     ((0x30 * kEveryByte) & ((std::uint64_t{1} << padding) - 1));
+    if (!allDecimalDigits(characters)) {
+        return false;
+    }
+    magnitude = static_cast<std::int32_t>(valueOfEightDigits(characters));
+    return true;
+}
+
+bool readNineDigits(std::string_view digits, std::int32_t& magnitude) {
+    magnitude = 0;
+    for (const char c : digits) {
+        if (!isDecimalDigit(c)) {
+            return false;
+        }
+        magnitude = magnitude * 10 + (c - '0');
+    }
+    return true;
+}
+
 // The text as typed nearly always: an optional "-" and one to nine decimal digits, nothing
 // else. Below 10^9, such a number needs no guard against overflow.
 bool readPlainDecimal(std::string_view text, std::int32_t& value) {
@@ -76,11 +137,11 @@ bool readPlainDecimal(std::string_view text, std::int32_t& value) {
         return false;
     }
     std::int32_t magnitude = 0;
-    for (const char c : digits) {
-        if (!isDecimalDigit(c)) {
-            return false;
-        }
-        magnitude = magnitude * 10 + (c - '0');
+    const bool read = std::endian::native == std::endian::little && digits.size() <= 8
+                          ? readUpToEightDigits(digits, magnitude)
+                          : readNineDigits(digits, magnitude);
+    if (!read) {
+        return false;
     }
     value = negative ? -magnitude : magnitude;
     return true;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,38 @@ TEST(ParseWholeNumber, OnlyTheGivenCharactersAreRead) {
                                                 3))
                   .status,
               ParseStatus::malformed);
+}
+
+// Plain decimal texts of one to nine digits, each in a buffer of exactly its own size (so that
+// AddressSanitizer sees any read past it), and each with a character that is no digit in every
+// place: next to '0' and '9', with the high half of a digit, and one that carries when 6 is added.
+TEST(ParseWholeNumber, PlainDecimalsOfEveryLengthAndEveryPlaceOfABadCharacter) {
+    const auto parseExactly = [](const std::string& text) {
+        const auto buffer = std::make_unique<char[]>(text.size());
+        std::copy(text.begin(), text.end(), buffer.get());
+        return parseWholeNumber(std::string_view(buffer.get(), text.size()));
+    };
+    const std::string digits = "907132546";
+    for (std::size_t length = 1; length <= digits.size(); ++length) {
+        const std::string text = digits.substr(0, length);
+        const std::int64_t value = std::stoll(text);
+        for (const std::string& sign : {std::string(), std::string("-")}) {
+            const ParsedWholeNumber parsed = parseExactly(sign + text);
+            const std::int64_t expected = sign.empty() ? value : -value;
+            const bool inRange = expected >= -32768 && expected <= 32767;
+            EXPECT_EQ(parsed.status, inRange ? ParseStatus::ok : ParseStatus::outOfRange)
+                << sign + text;
+            EXPECT_EQ(parsed.value, inRange ? expected : 0) << sign + text;
+        }
+        for (std::size_t place = 0; place < length; ++place) {
+            for (const char bad : {'/', ':', '?', '*', '\xB5', '\xFA', '\xFF', '\0'}) {
+                std::string wrong = text;
+                wrong[place] = bad;
+                EXPECT_EQ(parseExactly(wrong).status, ParseStatus::malformed)
+                    << "length " << length << ", place " << place << ", character " << int{bad};
+            }
+        }
+    }
 }
 
 // ---- the power-of-ten table ----
