@@ -644,11 +644,12 @@ constexpr int kDirectMarginShift = 38;
                                Real::kUnitBias - field, shown);
 }
 
-// The decimal digits of x, at least one.
+// The decimal digits of x, at least one. x | 1 has the digits of x, and as it is never 0 the
+// bit width needs no test for 0 (where a branch would be as good as random).
 constexpr int digitCount(std::uint64_t x) {
-    const int estimate = (std::bit_width(x) * 1233) >> 12;  // 1233/4096 a little above log10 2
-    return estimate + (x >= kPowersOfTenInt[static_cast<std::size_t>(estimate)] ? 1 : 0) +
-           (x == 0 ? 1 : 0);
+    const std::uint64_t odd = x | 1;
+    const int estimate = (std::bit_width(odd) * 1233) >> 12;  // 1233/4096 a little above log10 2
+    return estimate + (odd >= kPowersOfTenInt[static_cast<std::size_t>(estimate)] ? 1 : 0);
 }
 constexpr bool digitCountHoldsAtEveryStep() {
     for (std::size_t k = 1; k < kPowersOfTenInt.size(); ++k) {
