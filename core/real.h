@@ -60,10 +60,11 @@ public:
 
 private:
     // One 64-bit word, so that a Real and an operation's result travel in registers: the
-    // significand in bits 0 to 39, the exponent field in bits 40 to 47, the sign in bit 48.
+    // significand in bits 0 to 39, the exponent field in bits 40 to 47, the sign in bit 63, where
+    // one shift gives it as 0 or 1 and the signs of two operands combine by one exclusive or.
     // Zero is the word 0.
     static constexpr int kExponentShift = kSignificandBits;
-    static constexpr int kSignShift = kExponentShift + 8;
+    static constexpr int kSignShift = 63;
     static constexpr std::uint64_t kSignificandMask = (std::uint64_t{1} << kSignificandBits) - 1;
     static constexpr std::uint64_t kSignBit = std::uint64_t{1} << kSignShift;
 
