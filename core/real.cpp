@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <utility>
 
+#include "core/shifted_quotient.h"
+
 namespace vemol {
 
 namespace {
@@ -32,18 +34,15 @@ RealResult finish(bool negative, int exponent, std::uint64_t significand) {
     return {Real::fromParts(negative, static_cast<std::uint8_t>(field), word | Real::kHiddenBit)};
 }
 
-// floor((a << shift) / b) for 40-bit a and b and a shift of 40 or 41, in two 64-bit long-division
-// steps: the first remainder is below b < 2^40, so shifting it by 24 still fits. A divisor
-// m 2^t with t >= 24 (any whole number below 2^16, such as S - 1) takes one step instead:
+// floor((a << shift) / b) for 40-bit a and b and a shift of 40 or 41. A divisor m 2^t with
+// t >= 24 (any whole number below 2^16, such as S - 1) takes one 64-bit division:
 // floor(a 2^(shift - t) / m), whose dividend stays below 2^57.
 std::uint64_t shiftedQuotient(std::uint64_t a, std::uint64_t b, int shift) {
-    constexpr int kSecondStep = 24;
-    if (const int trailing = std::countr_zero(b); trailing >= kSecondStep) {
+    constexpr int kShortDivisor = 24;
+    if (const int trailing = std::countr_zero(b); trailing >= kShortDivisor) {
         return (a << (shift - trailing)) / (b >> trailing);
     }
-    const std::uint64_t high = a << (shift - kSecondStep);
-    const std::uint64_t low = (high % b) << kSecondStep;
-    return ((high / b) << kSecondStep) | (low / b);
+    return shiftedQuotientOf(a, b, shift);
 }
 
 // floor(2^19 / sqrt(i + 1)) for the top eight bits i of a radicand in [2^80, 2^82): a start

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/real.h"
+#include "core/shifted_quotient.h"
 #include "tests/core/real_description.h"
 
 namespace vemol {
@@ -197,6 +198,23 @@ TEST(RealAgainstLongArithmetic, MultiplyAndDivideOverManySignificands) {
             const RealResult quotient = referenceDivide(a, b);
             expectSame(divide(a, b), quotient, " / ", a, b);
             expectSame(divide(a, prepared), quotient, " / ", a, b);
+        }
+    }
+}
+
+// The quotient of the significands both ways (the processor's own where it has one, and the two
+// 64-bit steps that other processors take), against the 128-bit quotient, for every pair of the
+// significands and both shifts.
+TEST(RealAgainstLongArithmetic, ShiftedQuotientOfSignificandsBothWays) {
+    Random random;
+    const std::vector<std::uint64_t> values = significands(random, 500);
+    for (const std::uint64_t b : values) {
+        for (const std::uint64_t a : values) {
+            for (const int shift : {40, 41}) {
+                const auto expected = static_cast<std::uint64_t>((u128{a} << shift) / b);
+                ASSERT_EQ(shiftedQuotientInTwoSteps(a, b, shift), expected) << a << " / " << b;
+                ASSERT_EQ(shiftedQuotientOf(a, b, shift), expected) << a << " / " << b;
+            }
         }
     }
 }
