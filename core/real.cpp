@@ -34,6 +34,27 @@ RealResult finish(bool negative, int exponent, std::uint64_t significand) {
     return {Real::fromParts(negative, static_cast<std::uint8_t>(field), word | Real::kHiddenBit)};
 }
 
+// The exact 80-bit product, rounded to nearest with halfway cases away from zero. Inlined into
+// the chain of products too, where the factor's fields are then taken apart once.
+[[gnu::always_inline]] inline RealResult roundedProduct(Real a, Real b) {
+    const u128 product = u128{a.significand()} * b.significand();  // in [2^78, 2^80), or 0
+    if (product == 0) {
+        return {};
+    }
+    const int carry = static_cast<int>(product >> 79);
+    const int exponent = a.exponentField() + b.exponentField() - Real::kBias + carry;
+    // Rounding looks at the top 42 bits only: the 40 kept, the one that decides, and the carry.
+    constexpr int kBelowTop = 2 * Real::kSignificandBits - 42;
+    const auto top = static_cast<std::uint64_t>(product >> kBelowTop);
+    return finish(a.isNegative() != b.isNegative(), exponent,
+                  roundHalfUp(top, Real::kSignificandBits - 1 - kBelowTop + carry));
+}
+
+// The magnitude's place among all magnitudes: the exponent field, then the significand.
+constexpr std::uint64_t magnitudeOrder(Real x) {
+    return (std::uint64_t{x.exponentField()} << Real::kSignificandBits) | x.significand();
+}
+
 // floor((a << shift) / b) for 40-bit a and b and a shift of 40 or 41. A divisor m 2^t with
 // t >= 24 (any whole number below 2^16, such as S - 1) takes one 64-bit division:
 // floor(a 2^(shift - t) / m), whose dividend stays below 2^57.
@@ -139,15 +160,6 @@ Real Real::fromInt(std::int32_t value) {
                      std::uint64_t{magnitude} << (kSignificandBits - width));
 }
 
-namespace {
-
-// The magnitude's place among all magnitudes: the exponent field, then the significand.
-constexpr std::uint64_t magnitudeOrder(Real x) {
-    return (std::uint64_t{x.exponentField()} << Real::kSignificandBits) | x.significand();
-}
-
-}  // namespace
-
 // The smaller operand is aligned into a 48-bit working significand (40 bits and 8 guard bits);
 // whatever it shifts below the guard bits is dropped before the sum or difference is formed.
 RealResult add(Real a, Real b) {
@@ -186,26 +198,6 @@ RealResult add(Real a, Real b) {
 RealResult subtract(Real a, Real b) {
     return add(a, b.negated());
 }
-
-namespace {
-
-// The exact 80-bit product, rounded to nearest with halfway cases away from zero. Inlined into
-// the chain of products too, where the factor's fields are then taken apart once.
-[[gnu::always_inline]] inline RealResult roundedProduct(Real a, Real b) {
-    const u128 product = u128{a.significand()} * b.significand();  // in [2^78, 2^80), or 0
-    if (product == 0) {
-        return {};
-    }
-    const int carry = static_cast<int>(product >> 79);
-    const int exponent = a.exponentField() + b.exponentField() - Real::kBias + carry;
-    // Rounding looks at the top 42 bits only: the 40 kept, the one that decides, and the carry.
-    constexpr int kBelowTop = 2 * Real::kSignificandBits - 42;
-    const auto top = static_cast<std::uint64_t>(product >> kBelowTop);
-    return finish(a.isNegative() != b.isNegative(), exponent,
-                  roundHalfUp(top, Real::kSignificandBits - 1 - kBelowTop + carry));
-}
-
-}  // namespace
 
 RealResult multiply(Real a, Real b) {
     return roundedProduct(a, b);
