@@ -117,30 +117,15 @@ bool readUpToEightDigits(std::string_view digits, std::int32_t& magnitude) {
     return true;
 }
 
-bool readNineDigits(std::string_view digits, std::int32_t& magnitude) {
-    magnitude = 0;
-    for (const char c : digits) {
-        if (!isDecimalDigit(c)) {
-            return false;
-        }
-        magnitude = magnitude * 10 + (c - '0');
-    }
-    return true;
-}
-
-// The text as typed nearly always: an optional "-" and one to nine decimal digits, nothing
-// else. Below 10^9, such a number needs no guard against overflow.
+// The text as typed nearly always: an optional "-" and one to eight decimal digits, nothing
+// else, read as one word. Every other text (longer ones too) is left to the reader of every
+// form, which gives the same value.
 bool readPlainDecimal(std::string_view text, std::int32_t& value) {
     const bool negative = !text.empty() && text.front() == '-';
     const std::string_view digits = text.substr(negative ? 1 : 0);
-    if (digits.empty() || digits.size() > 9) {
-        return false;
-    }
     std::int32_t magnitude = 0;
-    const bool read = std::endian::native == std::endian::little && digits.size() <= 8
-                          ? readUpToEightDigits(digits, magnitude)
-                          : readNineDigits(digits, magnitude);
-    if (!read) {
+    if (std::endian::native != std::endian::little || digits.empty() || digits.size() > 8 ||
+        !readUpToEightDigits(digits, magnitude)) {
         return false;
     }
     value = negative ? -magnitude : magnitude;
